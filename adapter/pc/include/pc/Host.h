@@ -1,0 +1,41 @@
+// A host presents an emulated PC to the world: it shows what the adapter
+// displays (reading it from the PC) and supplies the keyboard, the passing of
+// time and the end of the program. The PC calls these from the program's
+// thread; a host may read the PC's display from threads of its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "pc/Machine.h"
+
+namespace pc {
+
+class PC;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The PC this host presents; called when the PC is made and, with nullptr,
+  // when it goes away.
+  virtual void Attach(PC* pc) { (void)pc; }
+
+  // Blocks until a key is pressed and returns it as INT 16h AH=10h reports it:
+  // scan code in the high byte, character in the low byte.
+  virtual std::uint16_t ReadKey() = 0;
+  // The next key without taking it, if one is waiting.
+  virtual std::optional<std::uint16_t> PeekKey() = 0;
+
+  // Blocks the program for `microseconds`.
+  virtual void Wait(std::uint32_t microseconds) = 0;
+
+  // Microseconds since midnight, local time of the PC.
+  virtual std::uint64_t Now() = 0;
+
+  // The program ends with `status`. Must not return; the default ends the
+  // process through its normal exit path.
+  [[noreturn]] virtual void Exit(int status);
+};
+
+}  // namespace pc

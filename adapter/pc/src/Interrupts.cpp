@@ -1,0 +1,138 @@
+// The interrupt entry: INT 10h goes to the video BIOS under the PC's lock; the
+// keyboard, wait, clock and DOS services ask the host, never holding the lock
+// while the host blocks, so a host can keep presenting the screen meanwhile.
+#include <cstdlib>
+#include <optional>
+
+#include "PCImpl.h"
+
+namespace pc {
+
+namespace {
+
+constexpr std::uint64_t kMicrosPerDay = 86'400'000'000ull;
+
+// A key in the form INT 16h AH=00h reports it, or nullopt for a key that only
+// the enhanced read (AH=10h) reports and that AH=00h throws away.
+std::optional<std::uint16_t> StandardKey(std::uint16_t key) {
+  const auto scan = static_cast<std::uint8_t>(key >> 8);
+  const auto ch = static_cast<std::uint8_t>(key);
+  if (scan == 0xE0) {  // keypad Enter and keypad slash report their main-keyboard scan codes
+    return static_cast<std::uint16_t>((ch == 0x2F ? 0x35 : 0x1C) << 8 | ch);
+  }
+  if (scan > 0x84) return std::nullopt;  // F11, F12, Alt+grey keys, Ctrl+Tab, ...
+  if (ch == 0xF0 && scan != 0) return std::nullopt;
+  if (ch == 0x00) {
+    switch (scan) {  // Alt+Esc, Alt+Backspace, Alt+Enter, Alt+punctuation, keypad 5 and Alt+keypad keys
+      case 0x01: case 0x0E: case 0x1A: case 0x1B: case 0x1C: case 0x27: case 0x28: case 0x29:
+      case 0x2B: case 0x33: case 0x34: case 0x35: case 0x37: case 0x4A: case 0x4C: case 0x4E:
+        return std::nullopt;
+      default: break;
+    }
+  }
+  if (ch == 0xE0 && scan != 0) return static_cast<std::uint16_t>(key & 0xFF00);  // grey keys
+  return key;
+}
+
+std::uint8_t Bcd(unsigned v) { return static_cast<std::uint8_t>((v / 10) << 4 | (v % 10)); }
+
+struct Clock {
+  unsigned hours, minutes, seconds, hundredths;
+};
+
+Clock ClockAt(std::uint64_t micros) {
+  micros %= kMicrosPerDay;
+  const auto hundredths = micros / 10'000;
+  return {static_cast<unsigned>(hundredths / 360'000), static_cast<unsigned>(hundredths / 6'000 % 60),
+          static_cast<unsigned>(hundredths / 100 % 60), static_cast<unsigned>(hundredths % 100)};
+}
+
+void SetZero(adapter::Registers& r, bool on) {
+  r.Flags = static_cast<std::uint16_t>(on ? (r.Flags | adapter::Registers::kZero)
+                                          : (r.Flags & ~adapter::Registers::kZero));
+}
+
+}  // namespace
+
+void PC::Interrupt(std::uint8_t interrupt, adapter::Registers& r) {
+  switch (interrupt) {
+    case 0x10: {
+      bool changed = false;
+      {
+        std::lock_guard lock(impl_->mutex);
+        changed = impl_->VideoInterrupt(r);
+      }
+      if (changed) version_.fetch_add(1, std::memory_order_release);
+      return;
+    }
+    case 0x15:
+      if (r.AH() == 0x86) {
+        host_.Wait(static_cast<std::uint32_t>(r.CX) << 16 | r.DX);
+        r.SetCarry(false);
+      } else {
+        r.AH() = 0x86;  // function not supported
+        r.SetCarry(true);
+      }
+      return;
+    case 0x16:
+      switch (r.AH()) {
+        case 0x00:
+          for (;;) {
+            if (auto key = StandardKey(host_.ReadKey())) {
+              r.AX = *key;
+              return;
+            }
+          }
+        case 0x10: r.AX = host_.ReadKey(); return;
+        case 0x01:
+          for (;;) {
+            const auto next = host_.PeekKey();
+            if (!next) return SetZero(r, true);
+            if (auto key = StandardKey(*next)) {
+              r.AX = *key;
+              return SetZero(r, false);
+            }
+            (void)host_.ReadKey();  // drop the enhanced-only key, as AH=00h would
+          }
+        case 0x11: {
+          const auto next = host_.PeekKey();
+          if (next) r.AX = *next;
+          return SetZero(r, !next);
+        }
+        case 0x02:
+        case 0x12: r.AL() = 0x00; return;  // no shift key is held
+        default: return;
+      }
+    case 0x1A: {
+      const auto now = host_.Now() % kMicrosPerDay;
+      if (r.AH() == 0x00) {  // timer ticks since midnight, 1193180 / 65536 per second
+        const auto ticks = static_cast<std::uint32_t>(now * 1'193'180ull / 65'536ull / 1'000'000ull);
+        r.CX = static_cast<std::uint16_t>(ticks >> 16);
+        r.DX = static_cast<std::uint16_t>(ticks);
+        r.AL() = 0;
+      } else if (r.AH() == 0x02) {  // real-time clock, BCD
+        const auto c = ClockAt(now);
+        r.CH() = Bcd(c.hours);
+        r.CL() = Bcd(c.minutes);
+        r.DH() = Bcd(c.seconds);
+        r.DL() = 0;
+        r.SetCarry(false);
+      }
+      return;
+    }
+    case 0x21:
+      if (r.AH() == 0x2C) {
+        const auto c = ClockAt(host_.Now());
+        r.CH() = static_cast<std::uint8_t>(c.hours);
+        r.CL() = static_cast<std::uint8_t>(c.minutes);
+        r.DH() = static_cast<std::uint8_t>(c.seconds);
+        r.DL() = static_cast<std::uint8_t>(c.hundredths);
+      } else if (r.AH() == 0x4C) {
+        host_.Exit(r.AL());
+      }
+      return;
+    default: return;
+  }
+}
+
+}  // namespace pc

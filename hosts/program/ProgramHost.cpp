@@ -1,0 +1,24 @@
+// The one place that decides how a program's PC is shown: VUPC_HOST names the
+// host (terminal, the default, or headless).
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "hosts/HeadlessHost.h"
+#include "pc/PC.h"
+#ifdef VU_HAVE_TERMINAL_HOST
+#include "hosts/TerminalHost.h"
+#endif
+
+std::unique_ptr<pc::Host> pc::CreateProgramHost() {
+  const char* setting = std::getenv("VUPC_HOST");
+  const std::string_view name = setting ? setting : "";
+  if (name == "headless") return std::make_unique<hosts::HeadlessHost>();
+#ifdef VU_HAVE_TERMINAL_HOST
+  if (name.empty() || name == "terminal") return hosts::MakeTerminalHost();
+#else
+  if (name.empty()) return std::make_unique<hosts::HeadlessHost>();
+#endif
+  std::fprintf(stderr, "VUPC_HOST: unknown host \"%.*s\"\n", static_cast<int>(name.size()), name.data());
+  std::exit(78);
+}

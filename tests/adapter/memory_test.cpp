@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "Bios.h"
+#include "hosts/HeadlessMachine.h"
+
+using pc::AdapterKind;
+
+namespace {
+
+TEST(Memory, EverySegmentAndOffsetIsSafeAndWraps) {
+  for (auto kind : {AdapterKind::MDA, AdapterKind::CGA, AdapterKind::EGA, AdapterKind::VGA}) {
+    hosts::HeadlessMachine m({.adapter = kind, .mode = static_cast<std::uint8_t>(kind == AdapterKind::MDA ? 7 : 3)});
+    for (std::uint32_t seg : {0x0000u, 0x0040u, 0xA000u, 0xB000u, 0xB800u, 0xC000u, 0xF000u, 0xFFFFu}) {
+      for (std::uint32_t ofs = 0; ofs <= 0xFFFF; ofs += 0x3FF) {
+        const auto s = static_cast<std::uint16_t>(seg), o = static_cast<std::uint16_t>(ofs);
+        adapter::SetMemW(s, o, static_cast<std::uint16_t>(adapter::MemW(s, o) ^ 0x5A5A));
+      }
+      adapter::SetMemW(static_cast<std::uint16_t>(seg), 0xFFFF, 0x1234);
+      (void)adapter::MemW(static_cast<std::uint16_t>(seg), 0xFFFF);
+    }
+  }
+}
+
+TEST(Memory, WordAtLastOffsetTakesHighByteFromOffsetZero) {
+  hosts::HeadlessMachine m;
+  adapter::SetMemW(0x1000, 0xFFFF, 0xBEEF);
+  EXPECT_EQ(adapter::Mem(0x1000, 0xFFFF), 0xEF);
+  EXPECT_EQ(adapter::Mem(0x1000, 0x0000), 0xBE);
+  EXPECT_EQ(adapter::MemW(0x1000, 0xFFFF), 0xBEEF);
+}
+
+TEST(Memory, AddressesWrapAtOneMegabyte) {
+  hosts::HeadlessMachine m;
+  adapter::SetMem(0xFFFF, 0x0010, 0x42);  // FFFF0 + 10 = 100000h -> 0
+  EXPECT_EQ(adapter::Mem(0x0000, 0x0000), 0x42);
+}
+
+TEST(Memory, SegmentAndOffsetAliasTheSameByte) {
+  hosts::HeadlessMachine m;
+  adapter::SetMem(0xB800, 0x0010, 'X');
+  EXPECT_EQ(adapter::Mem(0xB801, 0x0000), 'X');
+}
+
+struct WindowCase {
+  AdapterKind kind;
+  std::uint8_t mode;
+  std::uint16_t seg;
+  std::uint16_t mirrorEvery;  // 0: no mirror inside the 32 KB window
+};
+
+TEST(Memory, TextWindowDecodesAsTheAdapterDoes) {
+  const WindowCase cases[] = {
+      {AdapterKind::MDA, 7, 0xB000, 0x1000},
+      {AdapterKind::CGA, 3, 0xB800, 0x4000},
+      {AdapterKind::EGA, 3, 0xB800, 0},
+      {AdapterKind::VGA, 3, 0xB800, 0},
+      {AdapterKind::VGA, 7, 0xB000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(pc::Name(c.kind)) + " mode " + std::to_string(c.mode));
+    hosts::HeadlessMachine m({.adapter = c.kind, .mode = c.mode});
+    adapter::SetMem(c.seg, 0x0002, 'Q');
+    EXPECT_EQ(m.Char(1, 2), 'Q');
+    if (c.mirrorEvery != 0) {
+      EXPECT_EQ(adapter::Mem(c.seg, static_cast<std::uint16_t>(c.mirrorEvery + 2)), 'Q');
+    } else {
+      adapter::SetMem(c.seg, 0x7FFE, 'Z');  // the last cell of the 32 KB window is its own memory
+      EXPECT_EQ(adapter::Mem(c.seg, 0x7FFE), 'Z');
+      EXPECT_EQ(adapter::Mem(c.seg, 0x0002), 'Q');
+    }
+    // The other text window is not decoded.
+    const std::uint16_t other = c.seg == 0xB800 ? 0xB000 : 0xB800;
+    adapter::SetMem(other, 0x0000, 0x00);
+    EXPECT_EQ(adapter::Mem(other, 0x0000), 0xFF);
+  }
+}
+
+TEST(Memory, MemoryBehindTheVisiblePageIsAdapterMemory) {
+  hosts::HeadlessMachine m;
+  // Row 26 of a 25-row page: offset 4000 and on.
+  adapter::SetMemW(0xB800, 4000, 0x1E41);
+  EXPECT_EQ(adapter::MemW(0xB800, 4000), 0x1E41);
+  EXPECT_EQ(m.Display().cells.size(), 25u * 80u);
+}
+
+TEST(Memory, VideoRomIgnoresWritesAndEmptySpaceReadsHigh) {
+  hosts::HeadlessMachine vga;
+  EXPECT_EQ(adapter::Mem(0xC000, 0), 0x55);
+  EXPECT_EQ(adapter::Mem(0xC000, 1), 0xAA);
+  EXPECT_EQ(adapter::Mem(0xC000, 2), 0x40);  // 32 KB in 512-byte units
+  adapter::SetMem(0xC000, 0, 0x00);
+  EXPECT_EQ(adapter::Mem(0xC000, 0), 0x55);
+  // B800:FFFF lies in the ROM.
+  adapter::SetMem(0xB800, 0x8000, 0x12);
+  EXPECT_EQ(adapter::Mem(0xB800, 0x8000), 0x55);
+  adapter::SetMem(0xD000, 0x0000, 0x12);
+  EXPECT_EQ(adapter::Mem(0xD000, 0x0000), 0xFF);
+}
+
+TEST(Memory, OnlyVideoWritesChangeTheDisplayVersion) {
+  hosts::HeadlessMachine m;
+  const auto v0 = m.pc().Version();
+  adapter::SetMem(0x1000, 0, 1);
+  adapter::SetMem(0xC000, 0, 1);
+  EXPECT_EQ(m.pc().Version(), v0);
+  adapter::SetMem(0xB800, 0, 'A');
+  EXPECT_GT(m.pc().Version(), v0);
+}
+
+}  // namespace
