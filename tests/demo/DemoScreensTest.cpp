@@ -1,0 +1,318 @@
+// The whole demonstration on a 25-row VGA, looked at every one of its 24 key
+// prompts: what is fixed against golden screens (tests/demo/golden), what is
+// drawn at random against the rules of its page, and the delays between
+// prompts.
+//
+// Regenerate the goldens with VUDEMO_UPDATE_GOLDEN=1 and read them before
+// committing: they are the pages as people see them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string_view>
+
+#include "DemoRun.h"
+
+namespace vudemo_test {
+namespace {
+
+// An area drawn at random: left out of the golden (shown as ¤ and ..) and
+// checked cell by cell instead.
+struct Area {
+  int row, col, rows, cols;
+  bool text = true;  // false: only the attributes are random
+  bool Contains(int r, int c) const { return r >= row && r < row + rows && c >= col && c < col + cols; }
+};
+
+struct PromptCase {
+  const char* name;
+  int promptRow;  // where " Press any key... " stands
+  std::vector<Area> random;
+};
+
+// Prompt k of the run, in order.
+const std::vector<PromptCase>& Cases() {
+  static const std::vector<PromptCase> cases = {
+      {"01-title", 25, {}},
+      // The red box (rows 8-17, columns 19-60) over a thousand rectangles.
+      {"02-rectangles", 25, {{2, 2, 6, 78}, {18, 2, 7, 78}, {8, 2, 10, 17}, {8, 61, 10, 19}}},
+      {"03-overview", 25, {}},
+      {"04-write-words", 9, {{10, 10, 15, 66}}},
+      {"05-write-centred", 18, {}},
+      {"06-write-eos", 20, {}},
+      {"07-write-slowly", 23, {{20, 11, 1, 55, false}}},
+      {"08-write-quickly", 23, {{20, 11, 1, 55, false}}},
+      {"09-same-attr", 25, {}},
+      {"10-cursor-moves", 17, {}},
+      {"11-cursor-shapes", 25, {}},
+      {"12-fill", 15, {{10, 10, 14, 58}}},
+      {"13-attr-bar", 15, {}},
+      {"14-read", 15, {}},
+      {"15-box", 15, {{9, 9, 16, 65}}},
+      {"16-shadow", 15, {{10, 9, 15, 67}}},
+      {"17-explode", 15, {{11, 9, 14, 67}}},
+      {"18-border-styles", 25, {}},
+      {"19-scroll", 18, {}},
+      // The opening screen again, but for the explanation box.
+      {"20-restored", 25, {{1, 1, 2, 80}, {10, 1, 16, 80}, {3, 1, 7, 3}, {3, 56, 7, 25}}},
+      {"21-font", 50, {}},
+      {"22-constants", 25, {}},
+      {"23-procedures", 25, {}},
+      {"24-functions", 25, {}},
+  };
+  return cases;
+}
+
+bool IsRandom(const PromptCase& c, int row, int col, bool text) {
+  return std::any_of(c.random.begin(), c.random.end(),
+                     [&](const Area& a) { return a.Contains(row, col) && (a.text || !text); });
+}
+
+// Text dump (UTF-8) and attribute dump (hex), one line per row, random
+// cells masked.
+std::string Dump(const pc::Display& d, const PromptCase& c) {
+  std::string out;
+  for (int r = 1; r <= d.rows; ++r) {
+    for (int col = 1; col <= d.cols; ++col) {
+      if (IsRandom(c, r, col, true)) {
+        out += "¤";
+      } else {
+        adapter::AppendUtf8(out, adapter::Cp437Glyph(Char(d, r, col)));
+      }
+    }
+    out += '\n';
+  }
+  out += "--\n";
+  for (int r = 1; r <= d.rows; ++r) {
+    for (int col = 1; col <= d.cols; ++col) out += IsRandom(c, r, col, false) ? ".." : Hex(Attr(d, r, col));
+    out += '\n';
+  }
+  return out;
+}
+
+std::string GoldenPath(const PromptCase& c) { return std::string(VUDEMO_GOLDEN_DIR) + "/" + c.name + ".txt"; }
+
+bool IsPromptCell(const PromptCase& c, int row, int col) { return row == c.promptRow && col >= 31 && col <= 48; }
+
+// Every cell of `area` outside the prompt satisfies `ok`.
+void ExpectCells(const pc::Display& d, const PromptCase& c, const Area& area,
+                 const std::function<bool(int row, int col, std::uint8_t ch, std::uint8_t attr)>& ok) {
+  for (int r = area.row; r < area.row + area.rows; ++r) {
+    for (int col = area.col; col < area.col + area.cols; ++col) {
+      if (IsPromptCell(c, r, col)) continue;
+      const auto ch = Char(d, r, col);
+      const auto attr = Attr(d, r, col);
+      if (!ok(r, col, ch, attr)) {
+        ADD_FAILURE() << c.name << ": cell (" << r << ", " << col << ") holds char $" << Hex(ch) << " attr $"
+                      << Hex(attr);
+        return;
+      }
+    }
+  }
+}
+
+// One whole run with Enter at every prompt, shared by the tests below.
+class DemoScreens : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_ = new DemoRun(RunDemo(StartingAt({9, 41, 27, 53}), Enters(kPrompts)));
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    run_ = nullptr;
+  }
+  static const DemoRun& R() { return *run_; }
+  static const pc::Display& At(std::size_t prompt) { return run_->prompts.at(prompt).display; }
+
+ private:
+  static DemoRun* run_;
+};
+DemoRun* DemoScreens::run_ = nullptr;
+
+TEST_F(DemoScreens, RunsToTheEndThroughAllPrompts) {
+  EXPECT_EQ(R().error, "");
+  EXPECT_EQ(R().status, 1);
+  ASSERT_EQ(R().prompts.size(), kPrompts);
+}
+
+TEST_F(DemoScreens, EveryPromptMatchesItsGoldenScreen) {
+  ASSERT_EQ(R().prompts.size(), kPrompts);
+  const bool update = std::getenv("VUDEMO_UPDATE_GOLDEN") != nullptr;
+  for (std::size_t i = 0; i < kPrompts; ++i) {
+    const PromptCase& c = Cases()[i];
+    SCOPED_TRACE(c.name);
+    const pc::Display& d = At(i);
+    // The prompt itself, and the cursor hidden while it waits.
+    EXPECT_EQ(Text(d, c.promptRow, 31, 18), " Press any key... ");
+    for (int col = 31; col <= 48; ++col) EXPECT_EQ(Attr(d, c.promptRow, col), 0xCE) << "column " << col;
+    EXPECT_FALSE(d.cursor.visible);
+
+    const std::string actual = Dump(d, c);
+    if (update) {
+      std::ofstream(GoldenPath(c), std::ios::binary) << actual;
+      continue;
+    }
+    std::ifstream in(GoldenPath(c), std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << GoldenPath(c) << " (VUDEMO_UPDATE_GOLDEN=1 writes it)";
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(actual, golden.str());
+  }
+}
+
+// Every rectangle of the title page lies within rows 2 to CRTRows - 1 and
+// columns 2 to 79, and holds a character 30..79 in a non-blinking attribute.
+TEST_F(DemoScreens, TitleRectanglesStayInsideTheFrame) {
+  ASSERT_EQ(R().prompts.size(), kPrompts);
+  const PromptCase& c = Cases()[1];
+  const pc::Display& before = At(0);
+  for (const Area& area : c.random) {
+    ExpectCells(At(1), c, area, [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+      const bool untouched = ch == Char(before, r, col) && attr == Attr(before, r, col);
+      return untouched || (ch >= 30 && ch <= 79 && attr <= 126);
+    });
+  }
+}
+
+TEST_F(DemoScreens, RandomWordsFillsAndBoxesKeepToTheirRules) {
+  ASSERT_EQ(R().prompts.size(), kPrompts);
+  // Cells a step writes before its random loop.
+  auto fixedLine = [](int r, int col, std::uint8_t ch, std::uint8_t attr, std::string_view line, int lineCol) {
+    return r == 13 && col >= lineCol && col < lineCol + static_cast<int>(line.size()) &&
+           ch == static_cast<std::uint8_t>(line[static_cast<std::size_t>(col - lineCol)]) && attr == 0x1E;
+  };
+  auto blank = [](std::uint8_t ch, std::uint8_t attr) { return ch == ' ' && attr == 0x1F; };
+  const std::string_view boxChars = " \xDA\xC4\xBF\xB3\xD9\xC0";
+
+  // PageThree: a thousand "Testing" over "Here's 1000...".
+  ExpectCells(At(3), Cases()[3], Cases()[3].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+    return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 1000...", 33) ||
+           (std::string_view("Testing").find(static_cast<char>(ch)) != std::string_view::npos && attr <= 126);
+  });
+  // PageThree: the sample string in random attributes, twice.
+  for (std::size_t i : {6u, 7u}) {
+    ExpectCells(At(i), Cases()[i], Cases()[i].random[0],
+                [](int, int, std::uint8_t, std::uint8_t attr) { return attr <= 126; });
+  }
+  // PageFive: a thousand fills with characters 30..59.
+  ExpectCells(At(11), Cases()[11], Cases()[11].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+    return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 1000...", 33) ||
+           (ch >= 30 && ch <= 59 && attr <= 126);
+  });
+  // PageSeven: a hundred boxes.
+  ExpectCells(At(14), Cases()[14], Cases()[14].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+    return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 100...", 33) ||
+           (boxChars.find(static_cast<char>(ch)) != std::string_view::npos && attr <= 126);
+  });
+  // PageSeven: boxes with shadows, then exploding boxes with shadows. A
+  // shadow keeps the character and darkens the attribute.
+  for (const auto& entry : {std::pair<std::size_t, std::string_view>{15, "Here's 100..."}, {16, "Here's 20..."}}) {
+    const std::size_t i = entry.first;
+    const std::string_view line = entry.second;
+    ExpectCells(At(i), Cases()[i], Cases()[i].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+      const bool onLine = r == 13 && col >= 33 && col < 33 + static_cast<int>(line.size()) &&
+                        ch == static_cast<std::uint8_t>(line[static_cast<std::size_t>(col - 33)]);
+      return (onLine || boxChars.find(static_cast<char>(ch)) != std::string_view::npos) && attr <= 126;
+    });
+  }
+}
+
+// PageNine puts back the picture PageOne stored, prompt included, and draws
+// its explanation box with a shadow over it.
+TEST_F(DemoScreens, SavePageRestoresTheOpeningScreen) {
+  ASSERT_EQ(R().prompts.size(), kPrompts);
+  const pc::Display& stored = At(1);
+  const pc::Display& shown = At(19);
+  const Area shadowRight{4, 56, 6, 2};
+  const Area shadowBelow{10, 6, 1, 52};
+  for (int r = 1; r <= 25; ++r) {
+    for (int col = 1; col <= 80; ++col) {
+      if (r >= 3 && r <= 9 && col >= 4 && col <= 55) continue;  // the box: golden
+      SCOPED_TRACE(testing::Message() << "cell (" << r << ", " << col << ")");
+      EXPECT_EQ(Char(shown, r, col), Char(stored, r, col));
+      const bool shaded = shadowRight.Contains(r, col) || shadowBelow.Contains(r, col);
+      const auto attr = Attr(stored, r, col);
+      EXPECT_EQ(Attr(shown, r, col), shaded ? vuscreen::ShadowAttr(attr) : attr);
+    }
+  }
+}
+
+TEST_F(DemoScreens, CursorPageLeavesTheCursorBehindCursorOff) {
+  ASSERT_EQ(R().prompts.size(), kPrompts);
+  const pc::CursorView& cursor = At(10).cursor;
+  EXPECT_FALSE(cursor.visible);
+  EXPECT_EQ(cursor.row, 20);  // row 21, column 19, 0-based
+  EXPECT_EQ(cursor.col, 18);
+}
+
+// The constants page tells users the font values SetFont really takes.
+TEST_F(DemoScreens, ConstantsPageShowsTheLibrarysFontValues) {
+  ASSERT_EQ(R().prompts.size(), kPrompts);
+  EXPECT_EQ(Text(At(21), 22, 6, 37), "NormalFont = " + std::to_string(vuscreen::NormalFont) +
+                                         "       EGA43Font    = " + std::to_string(vuscreen::EGA43Font));
+}
+
+// The delays between prompts, in microseconds, as the pages ask for them.
+std::vector<std::uint32_t> Times(std::initializer_list<std::pair<int, std::uint32_t>> runs) {
+  std::vector<std::uint32_t> out;
+  for (auto [count, us] : runs) out.insert(out.end(), static_cast<std::size_t>(count), us);
+  return out;
+}
+
+TEST_F(DemoScreens, DelaysBetweenPromptsAreThePagesOwn) {
+  ASSERT_EQ(R().prompts.size(), kPrompts);
+  constexpr std::uint32_t kSecond = 1'000'000;
+  const std::vector<std::uint32_t> explode = Times({{5, 10'000}});
+  std::vector<std::uint32_t> twentyExplosions = Times({{2, kSecond}});
+  for (int i = 0; i < 20; ++i) twentyExplosions.insert(twentyExplosions.end(), explode.begin(), explode.end());
+  // Each fill of the window waits a second before and after; eleven scroll steps follow.
+  std::vector<std::uint32_t> scrolls;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t us : Times({{2, kSecond}, {11, 100'000}})) scrolls.push_back(us);
+  }
+  // Waits asked for before prompt k (after prompt k - 1); the last entry is
+  // what follows the last prompt.
+  const std::vector<std::vector<std::uint32_t>> expected = {
+      explode,                                     // PageOne: the frame grows
+      explode,                                     // the red box
+      {},                                          // dissolve, PageTwo
+      Times({{2, kSecond}}),                       // PageThree: VuWrite
+      Times({{1, kSecond}}),                       // VuWriteC
+      Times({{1, 2 * kSecond}, {1, kSecond}}),     // VuWriteEos
+      Times({{55, 30'000}}),                       // slowly, a character every 30 ms
+      Times({{1, kSecond}}),                       // quickly
+      Times({{1, 2 * kSecond}}),                   // SameAttr over the band
+      Times({{50, 20'000}}),                       // PageFour: fifty hops
+      Times({{1, 2 * kSecond}, {4, kSecond}}),     // four shapes
+      Times({{2, kSecond}}),                       // PageFive: VuFill
+      Times({{1, kSecond}, {100, 50'000}}),        // the bar
+      {},                                          // PageSix
+      Times({{2, kSecond}}),                       // PageSeven: Box
+      Times({{2, kSecond}}),                       // AddShadow
+      twentyExplosions,                            // Explode
+      {},                                          // border styles
+      scrolls,                                     // PageEight
+      explode,                                     // PageNine: the restored screen
+      Times({{1, kSecond}, {20, 200'000}}),        // the moving window; PageTen
+      {},                                          // PageEleven
+      {},                                          // PageTwelve
+      explode,                                     // PageThirteen: the credit box
+      {},                                          // QuitProgram
+  };
+  ASSERT_EQ(expected.size(), kPrompts + 1);
+  const std::vector<std::uint32_t>& waits = R().waits;
+  for (std::size_t k = 0; k <= kPrompts; ++k) {
+    const std::size_t from = k == 0 ? 0 : R().prompts[k - 1].waitsBefore;
+    const std::size_t to = k == kPrompts ? waits.size() : R().prompts[k].waitsBefore;
+    ASSERT_LE(from, to);
+    const std::vector<std::uint32_t> got(waits.begin() + static_cast<std::ptrdiff_t>(from),
+                                         waits.begin() + static_cast<std::ptrdiff_t>(to));
+    EXPECT_EQ(got, expected[k]) << "before prompt " << k + 1;
+  }
+}
+
+}  // namespace
+}  // namespace vudemo_test
