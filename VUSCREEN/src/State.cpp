@@ -73,7 +73,9 @@ void GetFont(BYTE& Rows) {
 }
 
 void VuInit() {
-  VideoMode = GetVideoMode();
+  // An EGA or VGA reports bit 7 when the mode was set without clearing the
+  // screen (SetVideoMode(0x83)); the mode itself is the low seven bits.
+  VideoMode = static_cast<BYTE>(GetVideoMode() & 0x7Fu);
   if (VideoMode != 2 && VideoMode != 3 && VideoMode != 7) VuError(0);
   GetCursor(CursorInitial);
   CRTCols = 80;

@@ -74,6 +74,16 @@ TEST_F(SaveRestore, ABlockRestoredElsewherePutsTheSameCellsThere) {
   }
 }
 
+TEST_F(SaveRestore, AnyObjectServesThroughItsBytes) {
+  struct Window {
+    std::uint16_t cells[2][3];
+  } saved{};
+  VuStoreToMem(4, 7, 2, 3, std::as_writable_bytes(std::span(&saved, 1)));
+  EXPECT_EQ(saved.cells[1][2], CellWord(5, 9));
+  VuStoreToScr(1, 1, 2, 3, std::as_writable_bytes(std::span(&saved, 1)));
+  EXPECT_EQ(CellWord(2, 3), CellWord(5, 9));
+}
+
 TEST_F(SaveRestore, EmptyAndWrappedRectanglesCopyNothing) {
   struct Case {
     BYTE row, col, rows, cols;

@@ -72,6 +72,30 @@ TEST(StartUpAgain, ChangesNeitherScreenNorCursorNorMarker) {
   EXPECT_TRUE(Fk);
 }
 
+// A mode set with bit 7 (keep the screen) leaves that bit in the mode the
+// BIOS reports; the mode is still 2, 3 or 7 and a fresh start-up accepts it.
+TEST(StartUpAgain, AcceptsATextModeSetWithoutClearing) {
+  struct Case {
+    AdapterKind adapter;
+    std::uint8_t mode;
+  };
+  for (const Case c : {Case{AdapterKind::VGA, 0x83}, Case{AdapterKind::EGA, 0x82}, Case{AdapterKind::VGA, 0x87}}) {
+    SCOPED_TRACE(testing::Message() << pc::Name(c.adapter) << " mode " << int{c.mode});
+    vutest::Machine m({.adapter = c.adapter});
+    m.host().CatchExit(true);
+    SetVideoMode(c.mode);
+    ASSERT_EQ(GetVideoMode(), c.mode);  // the BIOS reports the bit
+    const auto mode = static_cast<BYTE>(c.mode & 0x7Fu);
+    VuWrite(1, 1, 0x1F, "kept");
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(VuInit());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(VideoMode, mode);
+    EXPECT_EQ(CursorUnderline, mode == 7 ? 0xCB : 0x76);
+    EXPECT_EQ(m.Text(1, 1, 4), "kept");
+  }
+}
+
 TEST(GetFont, FillsOnlyTheVariableItIsGiven) {
   vutest::Machine m({.rows = 50});
   CRTRows = 7;
