@@ -1,0 +1,60 @@
+// The terminal while a program shows itself on it: raw input, the alternate
+// screen, and the promise to give the terminal back as it was, whatever ends
+// the program (normal end, a terminating signal, a crash) and while it is
+// stopped (Ctrl-Z). Takes file descriptors, so a test can drive it over a pty.
+//
+// One session at a time owns the process's signal handlers; the restore done
+// in a signal handler only writes precomputed bytes and calls tcsetattr.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hosts::term {
+
+class Session {
+ public:
+  Session() = default;
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  struct Options {
+    int inFd = 0;
+    int outFd = 1;
+    bool handleSignals = true;  // install the handlers (a program); off in tests that share a process
+    bool cursorShape = true;    // the terminal takes DECSCUSR: reset the cursor shape on restore
+  };
+
+  // Both descriptors must be terminals; otherwise returns false with `error`
+  // saying which is not. Saves the terminal's modes, then switches to raw input
+  // (signal keys stay signals), the alternate screen and bracketed paste.
+  bool Start(const Options& options, std::string& error);
+  // Gives the terminal back: modes, colours, cursor, main screen. Idempotent.
+  void Restore();
+  bool started() const { return started_; }
+
+  // Writes all of `bytes`; false when the terminal is gone.
+  bool Write(std::string_view bytes);
+  // The terminal's size; false when it cannot be asked.
+  bool Size(int& rows, int& cols) const;
+
+  // Readable after a signal the presenter must act on (resize, continue).
+  int wakeFd() const { return wake_[0]; }
+  void DrainWake();
+  // Whether the terminal was resized, or given back to us after a stop, since
+  // last asked.
+  bool TakeResized();
+  bool TakeContinued();
+
+  // The bytes that set the terminal up and give it back, for tests.
+  static std::string SetupBytes();
+  static std::string RestoreBytes(bool cursorShape);
+
+ private:
+  Options options_{};
+  bool started_ = false;
+  int wake_[2] = {-1, -1};
+};
+
+}  // namespace hosts::term

@@ -1,0 +1,340 @@
+#include "hosts/terminal/KeyDecoder.h"
+
+#include <array>
+
+#include "adapter/Cp437.h"
+#include "pc/Keys.h"
+
+namespace hosts::term {
+
+using pc::keys::Key;
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+// The cursor block as AH=10h reports it: grey key scan, Ctrl scan, Alt scan.
+struct CursorKey {
+  std::uint8_t scan, ctrl, alt;
+};
+constexpr CursorKey kHome{0x47, 0x77, 0x97}, kUp{0x48, 0x8D, 0x98}, kPgUp{0x49, 0x84, 0x99},
+    kLeft{0x4B, 0x73, 0x9B}, kRight{0x4D, 0x74, 0x9D}, kEnd{0x4F, 0x75, 0x9F}, kDown{0x50, 0x91, 0xA0},
+    kPgDn{0x51, 0x76, 0xA1}, kIns{0x52, 0x92, 0xA2}, kDel{0x53, 0x93, 0xA3};
+
+// xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
+struct Mods {
+  bool shift = false, alt = false, ctrl = false;
+};
+Mods ModsFrom(int param) {
+  const int m = param > 1 ? param - 1 : 0;
+  return Mods{(m & 1) != 0, (m & 10) != 0, (m & 4) != 0};
+}
+
+std::uint16_t Cursor(const CursorKey& k, Mods m) {
+  if (m.alt) return Key(k.alt, 0);
+  if (m.ctrl) return Key(k.ctrl, 0xE0);
+  return Key(k.scan, 0xE0);  // Shift with a grey key gives the plain key
+}
+
+std::uint16_t Function(int n, Mods m) {
+  const bool low = n <= 10;
+  int scan;
+  if (m.alt) scan = low ? 0x68 + n - 1 : 0x8B + n - 11;
+  else if (m.ctrl) scan = low ? 0x5E + n - 1 : 0x89 + n - 11;
+  else if (m.shift) scan = low ? 0x54 + n - 1 : 0x87 + n - 11;
+  else scan = low ? 0x3B + n - 1 : 0x85 + n - 11;
+  return Key(static_cast<std::uint8_t>(scan), 0);
+}
+
+void Push(std::vector<std::uint16_t>& keys, std::optional<std::uint16_t> key) {
+  if (key) keys.push_back(*key);
+}
+
+// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+std::size_t Utf8Length(std::uint8_t b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+// Decodes one UTF-8 character at the start of `in`. Returns the bytes it
+// takes: 0 when more are needed, and sets `cp` to U+FFFD when malformed.
+std::size_t DecodeUtf8(std::string_view in, char32_t& cp, bool final) {
+  const auto lead = static_cast<std::uint8_t>(in[0]);
+  const std::size_t len = Utf8Length(lead);
+  if (len == 0) {
+    cp = 0xFFFD;
+    return 1;
+  }
+  char32_t v = lead & (0x7F >> len);
+  for (std::size_t i = 1; i < len; ++i) {
+    if (i >= in.size()) {
+      if (final) {
+        cp = 0xFFFD;
+        return i;
+      }
+      return 0;
+    }
+    const auto b = static_cast<std::uint8_t>(in[i]);
+    if ((b & 0xC0) != 0x80) {
+      cp = 0xFFFD;
+      return i;
+    }
+    v = v << 6 | (b & 0x3F);
+  }
+  // Overlong forms and surrogates are malformed.
+  if ((len == 3 && v < 0x800) || (len == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF)) v = 0xFFFD;
+  cp = v;
+  return len;
+}
+
+std::optional<std::uint16_t> KeyForCodePoint(char32_t cp) {
+  if (cp < 0x80) return KeyForChar(static_cast<std::uint8_t>(cp));
+  if (auto code = adapter::UnicodeToCp437(cp)) return KeyForChar(*code);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> KeyForChar(std::uint8_t ch) {
+  switch (ch) {
+    case 0x00: return Key(0x03, 0x00);  // Ctrl+@ (Ctrl+2)
+    case 0x1C: return Key(0x2B, 0x1C);  // Ctrl+backslash
+    case 0x1D: return Key(0x1B, 0x1D);  // Ctrl+]
+    case 0x1E: return Key(0x07, 0x1E);  // Ctrl+^ (Ctrl+6)
+    case 0x1F: return Key(0x0C, 0x1F);  // Ctrl+_ (Ctrl+-)
+    case 0x7F: return pc::keys::Backspace;  // what the Backspace key sends
+    default: break;
+  }
+  if (ch >= 0x80) return Key(0x00, ch);  // a character no key of the layout has, as Alt+keypad gives it
+  return pc::keys::ForAscii(static_cast<char>(ch));
+}
+
+std::optional<std::uint16_t> AltKeyForChar(std::uint8_t ch) {
+  switch (ch) {
+    case ' ': return pc::keys::Space;
+    case '\r': return Key(0x1C, 0x00);
+    case '\t': return Key(0xA5, 0x00);
+    case 0x7F:
+    case 0x08: return Key(0x0E, 0x00);
+    default: break;
+  }
+  if (ch >= 0x01 && ch <= 0x1A) ch = static_cast<std::uint8_t>('a' + ch - 1);  // Ctrl+Alt+letter
+  const auto plain = pc::keys::ForAscii(static_cast<char>(ch));
+  if (!plain || ch < 0x20) return std::nullopt;
+  const auto scan = static_cast<std::uint8_t>(*plain >> 8);
+  if (scan >= 0x02 && scan <= 0x0B) return Key(static_cast<std::uint8_t>(0x78 + scan - 0x02), 0);  // digit row
+  if (scan == 0x0C) return Key(0x82, 0);  // -
+  if (scan == 0x0D) return Key(0x83, 0);  // =
+  return Key(scan, 0);
+}
+
+std::optional<std::uint64_t> KeyDecoder::Deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return last_ + kEscTimeout;
+}
+
+void KeyDecoder::Feed(std::string_view bytes, std::uint64_t now, std::vector<std::uint16_t>& keys) {
+  Expire(now, keys);
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  last_ = now;
+  Run(keys, false);
+}
+
+void KeyDecoder::Expire(std::uint64_t now, std::vector<std::uint16_t>& keys) {
+  if (pending_.empty() || now < last_ + kEscTimeout) return;
+  Run(keys, true);
+  pending_.clear();
+}
+
+void KeyDecoder::Run(std::vector<std::uint16_t>& keys, bool final) {
+  std::size_t pos = 0;
+  while (pos < pending_.size()) {
+    std::size_t used = 0;
+    const std::string_view rest = std::string_view(pending_).substr(pos);
+    const Step step = paste_ ? DecodePaste(rest, used, keys, final) : Decode(rest, used, keys, final);
+    if (step == Step::NeedMore) break;
+    pos += used;
+  }
+  pending_.erase(0, pos);
+}
+
+KeyDecoder::Step KeyDecoder::Decode(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys,
+                                    bool final) {
+  const auto b = static_cast<std::uint8_t>(in[0]);
+  if (b == kEsc) return DecodeEscape(in, used, keys, final);
+  if (b < 0x80) {
+    Push(keys, KeyForChar(b));
+    used = 1;
+    return Step::Done;
+  }
+  char32_t cp = 0;
+  used = DecodeUtf8(in, cp, final);
+  if (used == 0) return Step::NeedMore;
+  if (cp != 0xFFFD) Push(keys, KeyForCodePoint(cp));
+  return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys,
+                                          bool final) {
+  if (in.size() < 2) {
+    if (!final) return Step::NeedMore;
+    keys.push_back(pc::keys::Esc);
+    used = 1;
+    return Step::Done;
+  }
+  const auto second = static_cast<std::uint8_t>(in[1]);
+  if (second == kEsc) {  // Esc pressed twice, or Esc before a sequence
+    keys.push_back(pc::keys::Esc);
+    used = 1;
+    return Step::Done;
+  }
+  if (second != '[' && second != 'O') {
+    used = 2;
+    if (second >= 0x80) {  // Alt with a non-ASCII character: the character
+      used = 1;
+      return Step::Done;
+    }
+    Push(keys, AltKeyForChar(second));
+    return Step::Done;
+  }
+  // ESC [ ... final (CSI) or ESC O ... final (SS3). Parameters 30h-3Fh,
+  // intermediates 20h-2Fh, final 40h-7Eh.
+  std::size_t i = 2;
+  // The Linux console's F1-F5: ESC [ [ A .. E.
+  if (second == '[' && i < in.size() && in[i] == '[') {
+    if (in.size() < 4) {
+      if (final) {
+        used = in.size();
+        return Step::Done;
+      }
+      return Step::NeedMore;
+    }
+    const char f = in[3];
+    if (f >= 'A' && f <= 'E') keys.push_back(Function(f - 'A' + 1, {}));
+    used = 4;
+    return Step::Done;
+  }
+  const std::size_t paramsStart = i;
+  while (i < in.size() && static_cast<std::uint8_t>(in[i]) >= 0x30 && static_cast<std::uint8_t>(in[i]) <= 0x3F) ++i;
+  const std::size_t paramsEnd = i;
+  while (i < in.size() && static_cast<std::uint8_t>(in[i]) >= 0x20 && static_cast<std::uint8_t>(in[i]) <= 0x2F) ++i;
+  constexpr std::size_t kLongest = 32;
+  if (i >= in.size()) {
+    if (!final && i < kLongest) return Step::NeedMore;
+    // Cut off. ESC [ and ESC O alone were Alt+[ and Alt+O.
+    if (i == 2) Push(keys, AltKeyForChar(second));
+    used = i;
+    return Step::Done;
+  }
+  const auto fin = static_cast<std::uint8_t>(in[i]);
+  if (fin < 0x40 || fin > 0x7E) {
+    // Not a sequence after all: drop what was read, go on with this byte.
+    if (i == 2) Push(keys, AltKeyForChar(second));
+    used = i;
+    return Step::Done;
+  }
+  used = i + 1;
+  const std::string_view params = in.substr(paramsStart, paramsEnd - paramsStart);
+  if (paramsEnd != i) return Step::Done;  // intermediates: no key of ours
+  if (!params.empty() && (params[0] < '0' || params[0] > ';')) return Step::Done;  // private: mouse, replies
+  int p[4] = {0, 0, 0, 0};
+  int count = 0;
+  for (char c : params) {
+    if (c == ';') {
+      if (++count >= 4) return Step::Done;
+    } else if (c >= '0' && c <= '9') {
+      if (p[count] < 10000) p[count] = p[count] * 10 + (c - '0');
+    } else {
+      return Step::Done;  // sub-parameters and the like
+    }
+  }
+  const Mods mods = second == 'O' ? ModsFrom(p[0]) : ModsFrom(p[1]);
+  switch (fin) {
+    case 'A': keys.push_back(Cursor(kUp, mods)); return Step::Done;
+    case 'B': keys.push_back(Cursor(kDown, mods)); return Step::Done;
+    case 'C': keys.push_back(Cursor(kRight, mods)); return Step::Done;
+    case 'D': keys.push_back(Cursor(kLeft, mods)); return Step::Done;
+    case 'H': keys.push_back(Cursor(kHome, mods)); return Step::Done;
+    case 'F': keys.push_back(Cursor(kEnd, mods)); return Step::Done;
+    case 'E': keys.push_back(mods.ctrl ? Key(0x8F, 0) : Key(0x4C, 0)); return Step::Done;  // keypad 5
+    case 'P': case 'Q': case 'R': case 'S':
+      keys.push_back(Function(fin - 'P' + 1, mods));
+      return Step::Done;
+    case 'Z':
+      if (second == '[') keys.push_back(Key(0x0F, 0x00));  // Shift+Tab
+      return Step::Done;
+    case 'M':
+      if (second == 'O') keys.push_back(mods.alt ? Key(0xA6, 0) : mods.ctrl ? Key(0xE0, 0x0A) : Key(0xE0, 0x0D));
+      return Step::Done;
+    case '~': break;
+    default: return Step::Done;
+  }
+  if (second != '[') return Step::Done;
+  switch (p[0]) {
+    case 1: case 7: keys.push_back(Cursor(kHome, mods)); break;
+    case 2: keys.push_back(Cursor(kIns, mods)); break;
+    case 3: keys.push_back(Cursor(kDel, mods)); break;
+    case 4: case 8: keys.push_back(Cursor(kEnd, mods)); break;
+    case 5: keys.push_back(Cursor(kPgUp, mods)); break;
+    case 6: keys.push_back(Cursor(kPgDn, mods)); break;
+    case 11: case 12: case 13: case 14: case 15: keys.push_back(Function(p[0] - 10, mods)); break;
+    case 17: case 18: case 19: case 20: case 21: keys.push_back(Function(p[0] - 11, mods)); break;
+    case 23: case 24: keys.push_back(Function(p[0] - 12, mods)); break;
+    case 200:
+      paste_ = true;
+      pasteCr_ = false;
+      break;
+    default: break;
+  }
+  return Step::Done;
+}
+
+KeyDecoder::Step KeyDecoder::DecodePaste(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys,
+                                         bool final) {
+  constexpr std::string_view kEnd = "\x1b[201~";
+  const auto b = static_cast<std::uint8_t>(in[0]);
+  if (b == kEsc) {
+    const std::size_t n = std::min(in.size(), kEnd.size());
+    if (in.substr(0, n) == kEnd.substr(0, n)) {
+      if (n < kEnd.size()) {
+        if (!final) return Step::NeedMore;
+        used = n;  // the paste was cut off
+        paste_ = false;
+        return Step::Done;
+      }
+      used = kEnd.size();
+      paste_ = false;
+      return Step::Done;
+    }
+    used = 1;  // an Esc inside pasted text is not a key press
+    return Step::Done;
+  }
+  const bool cr = b == '\r';
+  const bool lf = b == '\n';
+  if (cr || (lf && !pasteCr_)) {
+    keys.push_back(pc::keys::Enter);
+    used = 1;
+  } else if (lf || b == '\t' || b >= 0x20) {
+    if (b == '\t') keys.push_back(pc::keys::Tab);
+    if (lf || b == '\t' || b == 0x7F) {
+      used = 1;
+    } else if (b < 0x80) {
+      Push(keys, KeyForChar(b));
+      used = 1;
+    } else {
+      char32_t cp = 0;
+      used = DecodeUtf8(in, cp, final);
+      if (used == 0) return Step::NeedMore;
+      if (cp != 0xFFFD) Push(keys, KeyForCodePoint(cp));
+    }
+  } else {
+    used = 1;  // other control characters in pasted text are dropped
+  }
+  pasteCr_ = cr;
+  return Step::Done;
+}
+
+}  // namespace hosts::term

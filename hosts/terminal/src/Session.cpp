@@ -1,0 +1,274 @@
+#include "hosts/terminal/Session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace hosts::term {
+
+namespace {
+
+constexpr char kSetup[] =
+    "\x1b[?1049h"  // alternate screen (saves the cursor)
+    "\x1b[?2004h"  // bracketed paste
+    "\x1b[?25l";   // no cursor until a frame places it
+// CAN first: it ends any control sequence a frame was cut off in.
+constexpr char kRestoreHead[] =
+    "\x18\x1b[0m"  // colours and attributes
+    "\x1b[r"       // no scroll region
+    "\x1b[?2004l";
+constexpr char kRestoreShape[] = "\x1b[0 q";  // the user's own cursor shape
+constexpr char kRestoreTail[] =
+    "\x1b[?25h"     // cursor visible
+    "\x1b[?1049l";  // main screen, cursor where it was
+
+constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kMaxSignal = 65;
+
+// What the signal handlers need, written before they are installed and only
+// read by them. Constant-initialised, so it exists before any constructor runs.
+struct SignalState {
+  int inFd = -1;
+  int outFd = -1;
+  int wakeFd = -1;
+  termios saved{};
+  termios raw{};
+  char restore[64] = {};
+  std::size_t restoreSize = 0;
+  std::atomic<bool> wanted{false};  // a session is started (we own the terminal's modes)
+  std::atomic<bool> active{false};  // the terminal is in our modes now
+  std::atomic<bool> resized{false};
+  std::atomic<bool> continued{false};
+  struct sigaction previous[kMaxSignal] = {};
+  bool installed[kMaxSignal] = {};
+};
+constinit SignalState g_state;
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      return;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// Async-signal-safe: the terminal as it was before the session.
+void RestoreTerminal() {
+  if (!g_state.active.exchange(false)) return;
+  const int saved = errno;
+  WriteAll(g_state.outFd, g_state.restore, g_state.restoreSize);
+  ::tcsetattr(g_state.inFd, TCSADRAIN, &g_state.saved);
+  errno = saved;
+}
+
+// Async-signal-safe: the terminal in our modes again, to be repainted.
+void ReenterTerminal() {
+  if (!g_state.wanted.load() || g_state.active.exchange(true)) return;
+  const int saved = errno;
+  ::tcsetattr(g_state.inFd, TCSADRAIN, &g_state.raw);
+  WriteAll(g_state.outFd, kSetup, sizeof kSetup - 1);
+  g_state.continued.store(true);
+  if (g_state.wakeFd >= 0) {
+    const char c = 'c';
+    (void)!::write(g_state.wakeFd, &c, 1);
+  }
+  errno = saved;
+}
+
+void OnDeadlySignal(int sig) {
+  RestoreTerminal();
+  // Then what the signal would have done without us (the previous handler or
+  // the default action): it is blocked until this handler returns.
+  if (sig > 0 && sig < kMaxSignal) ::sigaction(sig, &g_state.previous[sig], nullptr);
+  ::raise(sig);
+}
+
+void OnStop(int) {
+  RestoreTerminal();
+  // SIGSTOP, not SIGTSTP: it stops even a process group without a job-control
+  // shell, and the shell reports the job as stopped all the same.
+  ::raise(SIGSTOP);
+  ReenterTerminal();  // after fg
+}
+
+void OnContinue(int) {
+  // Also after a SIGSTOP sent by someone else: the terminal may have been used
+  // meanwhile, so set it up again and repaint.
+  g_state.active.store(false);
+  ReenterTerminal();
+}
+
+void OnResize(int) {
+  const int saved = errno;
+  g_state.resized.store(true);
+  if (g_state.wakeFd >= 0) {
+    const char c = 'w';
+    (void)!::write(g_state.wakeFd, &c, 1);
+  }
+  errno = saved;
+}
+
+void Install(int sig, void (*handler)(int), bool unlessIgnored) {
+  struct sigaction now {};
+  struct sigaction old {};
+  ::sigaction(sig, nullptr, &old);
+  if (unlessIgnored && old.sa_handler == SIG_IGN) return;  // e.g. a background job started with SIGINT ignored
+  now.sa_handler = handler;
+  sigemptyset(&now.sa_mask);
+  now.sa_flags = SA_RESTART;
+  g_state.previous[sig] = old;
+  ::sigaction(sig, &now, nullptr);
+  g_state.installed[sig] = true;
+}
+
+void UninstallAll() {
+  for (int sig = 1; sig < kMaxSignal; ++sig) {
+    if (g_state.installed[sig]) {
+      ::sigaction(sig, &g_state.previous[sig], nullptr);
+      g_state.installed[sig] = false;
+    }
+  }
+}
+
+}  // namespace
+
+std::string Session::SetupBytes() { return kSetup; }
+
+std::string Session::RestoreBytes(bool cursorShape) {
+  std::string s = kRestoreHead;
+  if (cursorShape) s += kRestoreShape;
+  return s + kRestoreTail;
+}
+
+Session::~Session() { Restore(); }
+
+bool Session::Start(const Options& options, std::string& error) {
+  if (started_) return true;
+  if (!::isatty(options.inFd)) {
+    error = "standard input is not a terminal";
+    return false;
+  }
+  if (!::isatty(options.outFd)) {
+    error = "standard output is not a terminal";
+    return false;
+  }
+  if (g_state.wanted.load()) {
+    error = "the terminal is already in use by another session";
+    return false;
+  }
+  termios saved{};
+  if (::tcgetattr(options.inFd, &saved) != 0) {
+    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
+  if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  options_ = options;
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // ISIG stays: Ctrl+C, Ctrl+Z and Ctrl+\ keep their usual meaning.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+
+  const std::string restore = RestoreBytes(options.cursorShape);
+  g_state.inFd = options.inFd;
+  g_state.outFd = options.outFd;
+  g_state.wakeFd = wake_[1];
+  g_state.saved = saved;
+  g_state.raw = raw;
+  std::memcpy(g_state.restore, restore.data(), restore.size());
+  g_state.restoreSize = restore.size();
+  g_state.resized.store(false);
+  g_state.continued.store(false);
+  g_state.wanted.store(true);
+
+  if (options.handleSignals) {
+    for (int sig : kTerminating) Install(sig, OnDeadlySignal, true);
+    for (int sig : kCrashes) Install(sig, OnDeadlySignal, false);
+    Install(SIGTSTP, OnStop, true);
+    Install(SIGCONT, OnContinue, false);
+    Install(SIGWINCH, OnResize, false);
+  }
+  ::tcsetattr(options.inFd, TCSADRAIN, &raw);
+  g_state.active.store(true);
+  WriteAll(options.outFd, kSetup, sizeof kSetup - 1);
+  started_ = true;
+  return true;
+}
+
+void Session::Restore() {
+  if (!started_) return;
+  started_ = false;
+  g_state.wanted.store(false);
+  RestoreTerminal();
+  UninstallAll();
+  g_state.wakeFd = -1;
+  ::close(wake_[0]);
+  ::close(wake_[1]);
+  wake_[0] = wake_[1] = -1;
+}
+
+bool Session::Write(std::string_view bytes) {
+  if (!started_) return false;
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(options_.outFd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd p{options_.outFd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool Session::Size(int& rows, int& cols) const {
+  winsize ws{};
+  if (::ioctl(options_.outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+  rows = ws.ws_row;
+  cols = ws.ws_col;
+  return true;
+}
+
+void Session::DrainWake() {
+  char buf[64];
+  while (wake_[0] >= 0 && ::read(wake_[0], buf, sizeof buf) > 0) {
+  }
+}
+
+bool Session::TakeResized() { return g_state.resized.exchange(false); }
+bool Session::TakeContinued() { return g_state.continued.exchange(false); }
+
+}  // namespace hosts::term

@@ -1,0 +1,72 @@
+#include "hosts/terminal/Settings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace hosts::term {
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+Settings DetectSettings(const std::function<const char*(const char*)>& env) {
+  Settings s;
+  auto get = [&](const char* name) -> std::string_view {
+    const char* v = env(name);
+    return v ? v : "";
+  };
+  const std::string_view term = get("TERM");
+  const bool inTmux = env("TMUX") != nullptr;
+
+  if (term == "dumb") s.usable = false;
+  // Terminals known to lack REP, or not known to have it.
+  for (std::string_view old : {"linux", "vt1", "vt2", "cons", "ansi", "rxvt", "eterm", "Eterm", "putty"}) {
+    if (StartsWith(term, old)) s.features.repeat = false;
+  }
+  if (StartsWith(term, "screen") && !inTmux) s.features.repeat = false;  // GNU screen
+  if (get("TERM_PROGRAM") == "Apple_Terminal") s.features.repeat = false;
+  if (StartsWith(term, "linux")) {  // the Linux console: no SU/SD, no cursor shapes
+    s.features.scroll = false;
+    s.cursorShape = false;
+  }
+
+  if (EndsWith(term, "-direct")) s.depth = ColorDepth::TrueColor;
+  else if (term.find("256color") != std::string_view::npos) s.depth = ColorDepth::Indexed256;
+  else s.depth = ColorDepth::Ansi16;
+  const std::string_view colorterm = get("COLORTERM");
+  if (colorterm == "truecolor" || colorterm == "24bit") s.depth = ColorDepth::TrueColor;
+  if (!get("NO_COLOR").empty()) s.depth = ColorDepth::None;
+
+  const std::string_view forced = get("VUPC_COLORS");
+  if (forced == "truecolor" || forced == "24bit") s.depth = ColorDepth::TrueColor;
+  else if (forced == "256") s.depth = ColorDepth::Indexed256;
+  else if (forced == "16") s.depth = ColorDepth::Ansi16;
+  else if (forced == "none") s.depth = ColorDepth::None;
+  else if (!forced.empty())
+    s.error = "VUPC_COLORS: unknown colour depth \"" + std::string(forced) + "\" (truecolor, 256, 16 or none)";
+  return s;
+}
+
+Settings SettingsFromEnvironment() {
+  return DetectSettings([](const char* name) { return std::getenv(name); });
+}
+
+BlinkRate BlinkRateOf(pc::AdapterKind adapter) {
+  // VGA: 70.09 Hz, cursor and characters change every 16 frames. EGA: the same
+  // counts at its ~60 Hz. CGA: both every 8 frames at 59.92 Hz. MDA (6845 at
+  // 50 Hz): the cursor every 8 frames, characters every 16.
+  switch (adapter) {
+    case pc::AdapterKind::VGA: return {228'290, 228'290};
+    case pc::AdapterKind::EGA: return {266'670, 266'670};
+    case pc::AdapterKind::CGA: return {133'510, 133'510};
+    case pc::AdapterKind::MDA: return {160'000, 320'000};
+  }
+  return {228'290, 228'290};
+}
+
+}  // namespace hosts::term

@@ -1,0 +1,264 @@
+#include "hosts/TerminalHost.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "pc/PC.h"
+
+namespace hosts {
+
+namespace {
+
+// The host that owns the terminal now, so that an exit that skips the PC's
+// destructor still gives the terminal back.
+std::atomic<TerminalHost*>& ActiveHost() {
+  static std::atomic<TerminalHost*> host{nullptr};
+  return host;
+}
+
+void ShutdownAtExit() {
+  if (TerminalHost* host = ActiveHost().exchange(nullptr)) host->Shutdown();
+}
+
+std::uint64_t Micros(std::chrono::steady_clock::duration d) {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(TerminalOptions options)
+    : options_(std::move(options)),
+      renderer_(term::RenderOptions{options_.settings.depth, options_.settings.features}) {}
+
+TerminalHost::~TerminalHost() { Shutdown(); }
+
+void TerminalHost::Attach(pc::PC* pc) {
+  if (!pc) {
+    Shutdown();
+    pc_.store(nullptr);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    attachVersion_ = pc->Version();
+    shownVersion_ = attachVersion_;
+    haveDisplay_ = false;
+  }
+  pc_.store(pc);
+  if (!presenter_.joinable() && !finished_) {
+    if (::pipe2(stopPipe_, O_NONBLOCK | O_CLOEXEC) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+    stop_.store(false);
+    presenter_ = std::thread([this] { Present(); });
+  }
+}
+
+void TerminalHost::Present() {
+  // Polls the PC's version at the frame rate: the PC tells no one when its
+  // memory changes, and a program may compute for long after a write.
+  const int frameMs = static_cast<int>((kFrameInterval.count() + 999) / 1000);
+  while (!stop_.load()) {
+    int wake = -1;
+    {
+      std::lock_guard lock(mutex_);
+      if (session_.started()) wake = session_.wakeFd();
+    }
+    pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {wake, POLLIN, 0}};
+    ::poll(fds, 2, frameMs);
+    if (stop_.load()) break;
+    std::lock_guard lock(mutex_);
+    if (session_.started()) session_.DrainWake();
+    Update(false, true);
+  }
+}
+
+bool TerminalHost::EnsureStarted() {
+  if (started_) return true;
+  if (finished_) return false;
+  const term::Settings& s = options_.settings;
+  if (!s.error.empty()) Fail(s.error, kExitBadSetting);
+  if (!s.usable) Fail("the terminal (TERM=dumb) cannot show the PC's screen", kExitNotATerminal);
+  std::string error;
+  term::Session::Options so;
+  so.inFd = options_.inFd;
+  so.outFd = options_.outFd;
+  so.handleSignals = options_.handleSignals;
+  so.cursorShape = s.cursorShape;
+  if (!session_.Start(so, error)) Fail(error, kExitNotATerminal);
+  int rows = 25, cols = 80;
+  if (!session_.Size(rows, cols)) rows = 24, cols = 80;
+  renderer_.SetTerminalSize(rows, cols);
+  started_ = true;
+  if (options_.handleSignals) {
+    static const bool registered = (std::atexit(ShutdownAtExit), true);
+    (void)registered;
+    ActiveHost().store(this);
+  }
+  return true;
+}
+
+void TerminalHost::Fail(const std::string& message, int status) {
+  // May run on the presenter thread while the program runs on: end the
+  // process without running destructors under the program's feet, but keep
+  // what the program already printed.
+  std::fflush(stdout);
+  const std::string line = "VUPC: " + message + "\n";
+  (void)!::write(STDERR_FILENO, line.data(), line.size());
+  std::_Exit(status);
+}
+
+void TerminalHost::Update(bool force, bool capped) {
+  pc::PC* pc = pc_.load();
+  if (!pc || finished_) return;
+  const std::uint64_t version = pc->Version();
+  if (!started_) {
+    if (!force && version == attachVersion_) return;
+    if (!EnsureStarted()) return;
+  }
+  bool dirty = !haveDisplay_ || version != shownVersion_ || pending_;
+  if (session_.TakeContinued()) {
+    renderer_.Invalidate();
+    dirty = true;
+  }
+  if (session_.TakeResized()) {
+    int rows = 0, cols = 0;
+    if (session_.Size(rows, cols)) renderer_.SetTerminalSize(rows, cols);
+    renderer_.Invalidate();
+    dirty = true;
+  }
+  const auto now = Clock::now();
+  const term::BlinkRate rate = term::BlinkRateOf(pc->adapter());
+  const std::uint64_t t = Micros(now - epoch_);
+  const bool charOn = (t / rate.charPhaseUs) % 2 == 0;
+  const bool cursorOn = (t / rate.cursorPhaseUs) % 2 == 0;
+  if ((use_.blinkingCells && charOn != charOn_) || (use_.cursorShown && cursorOn != cursorOn_)) dirty = true;
+  if (!dirty) return;
+  if (capped && haveDisplay_ && now - lastFrame_ < kFrameInterval) {
+    pending_ = true;  // the presenter draws it when the interval is over
+    return;
+  }
+  if (!haveDisplay_ || version != shownVersion_) {
+    pc->Snapshot(display_);
+    shownVersion_ = version;
+    haveDisplay_ = true;
+  }
+  charOn_ = charOn;
+  cursorOn_ = cursorOn;
+  frame_.clear();
+  use_ = renderer_.Render(display_, charOn, cursorOn, frame_);
+  if (!frame_.empty()) session_.Write(frame_);
+  lastFrame_ = now;
+  pending_ = false;
+}
+
+void TerminalHost::Flush() {
+  std::lock_guard lock(mutex_);
+  Update(true, false);
+}
+
+void TerminalHost::FeedInput(bool block) {
+  char buf[512];
+  for (;;) {
+    const auto deadline = decoder_.Deadline();
+    const std::uint64_t now = Micros(Clock::now() - epoch_);
+    int timeout = 0;
+    if (block) {
+      timeout = -1;
+      if (deadline) timeout = *deadline > now ? static_cast<int>((*deadline - now + 999) / 1000) : 0;
+    }
+    pollfd p{options_.inFd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, timeout);
+    if (ready < 0 && errno == EINTR) continue;
+    const std::uint64_t at = Micros(Clock::now() - epoch_);
+    decoded_.clear();
+    if (ready > 0) {
+      const ssize_t n = ::read(options_.inFd, buf, sizeof buf);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) {
+        // The terminal is gone (end of input or hang-up): nobody can press a key.
+        Shutdown();
+        std::exit(128 + SIGHUP);
+      }
+      decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), at, decoded_);
+    } else {
+      decoder_.Expire(at, decoded_);
+    }
+    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+    if (!keys_.empty() || !block) return;
+  }
+}
+
+std::uint16_t TerminalHost::ReadKey() {
+  {
+    std::lock_guard lock(mutex_);
+    Update(true, false);  // the program waits for the person, who must see the screen
+  }
+  if (keys_.empty()) FeedInput(true);
+  const std::uint16_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<std::uint16_t> TerminalHost::PeekKey() {
+  {
+    std::lock_guard lock(mutex_);
+    Update(true, true);
+  }
+  if (keys_.empty()) FeedInput(false);
+  if (keys_.empty()) return std::nullopt;
+  return keys_.front();
+}
+
+void TerminalHost::Wait(std::uint32_t microseconds) {
+  {
+    std::lock_guard lock(mutex_);
+    // A wait shorter than a frame keeps to the frame rate; the presenter shows
+    // the frame in time.
+    Update(true, std::chrono::microseconds(microseconds) < kFrameInterval);
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
+std::uint64_t TerminalHost::Now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm local{};
+  ::localtime_r(&ts.tv_sec, &local);
+  const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  return seconds * 1'000'000u + static_cast<std::uint64_t>(ts.tv_nsec / 1000);
+}
+
+void TerminalHost::Exit(int status) {
+  Shutdown();
+  std::exit(status);
+}
+
+void TerminalHost::Shutdown() {
+  if (presenter_.joinable() && presenter_.get_id() != std::this_thread::get_id()) {
+    stop_.store(true);
+    if (stopPipe_[1] >= 0) (void)!::write(stopPipe_[1], "x", 1);
+    presenter_.join();
+  }
+  std::lock_guard lock(mutex_);
+  finished_ = true;
+  if (started_) {
+    session_.Restore();
+    started_ = false;
+  }
+  TerminalHost* self = this;
+  ActiveHost().compare_exchange_strong(self, nullptr);
+  for (int& fd : stopPipe_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+std::unique_ptr<pc::Host> MakeTerminalHost() { return std::make_unique<TerminalHost>(); }
+
+}  // namespace hosts

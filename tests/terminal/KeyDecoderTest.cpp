@@ -1,0 +1,154 @@
+#include "hosts/terminal/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using hosts::term::KeyDecoder;
+using Keys = std::vector<std::uint16_t>;
+constexpr std::uint64_t kTimeout = KeyDecoder::kEscTimeout;
+
+std::string Printable(std::string_view bytes) {
+  std::string s;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0x1B) s += "ESC ";
+    else if (b < 0x20 || b >= 0x7F) s += "\\x" + std::to_string(b) + " ";
+    else s += c;
+  }
+  return s;
+}
+
+// All of it in one read, then the timeout passes.
+Keys Decode(std::string_view bytes) {
+  KeyDecoder d;
+  Keys keys;
+  d.Feed(bytes, 1000, keys);
+  d.Expire(1000 + kTimeout, keys);
+  return keys;
+}
+
+// One byte per read, 1 ms apart.
+Keys DecodeSplit(std::string_view bytes) {
+  KeyDecoder d;
+  Keys keys;
+  std::uint64_t t = 1000;
+  for (char c : bytes) d.Feed(std::string_view(&c, 1), t += 1000, keys);
+  d.Expire(t + kTimeout, keys);
+  return keys;
+}
+
+struct Case {
+  std::string_view bytes;
+  Keys keys;
+};
+
+const Case kCases[] = {
+    // Typing
+    {"a", {0x1E61}}, {"A", {0x1E41}}, {"z", {0x2C7A}}, {"1", {0x0231}}, {"!", {0x0221}}, {"@", {0x0340}},
+    {"~", {0x297E}}, {"/", {0x352F}}, {"?", {0x353F}}, {" ", {0x3920}},
+    {"\r", {0x1C0D}}, {"\x7f", {0x0E08}}, {"\b", {0x0E08}}, {"\t", {0x0F09}}, {"\x1b[Z", {0x0F00}},
+    // Ctrl
+    {"\x01", {0x1E01}}, {"\x1a", {0x2C1A}}, {"\n", {0x240A}}, {std::string_view("\0", 1), {0x0300}},
+    {"\x1d", {0x1B1D}}, {"\x1e", {0x071E}}, {"\x1f", {0x0C1F}},
+    // Alt (the terminal sends ESC first)
+    {"\x1b" "a", {0x1E00}}, {"\x1b" "A", {0x1E00}}, {"\x1b" "1", {0x7800}}, {"\x1b" "0", {0x8100}},
+    {"\x1b" "-", {0x8200}}, {"\x1b" "=", {0x8300}}, {"\x1b" ",", {0x3300}}, {"\x1b\r", {0x1C00}},
+    {"\x1b\x7f", {0x0E00}}, {"\x1b\t", {0xA500}}, {"\x1b" " ", {0x3920}},
+    // Esc
+    {"\x1b", {0x011B}}, {"\x1b\x1b", {0x011B, 0x011B}}, {"\x1b[", {0x1A00}}, {"\x1bO", {0x1800}},
+    // Function keys: xterm, VT220, Linux console
+    {"\x1bOP", {0x3B00}}, {"\x1bOS", {0x3E00}}, {"\x1b[15~", {0x3F00}}, {"\x1b[21~", {0x4400}},
+    {"\x1b[23~", {0x8500}}, {"\x1b[24~", {0x8600}}, {"\x1b[11~", {0x3B00}}, {"\x1b[[A", {0x3B00}},
+    {"\x1b[[E", {0x3F00}},
+    {"\x1b[1;2P", {0x5400}}, {"\x1b[1;5P", {0x5E00}}, {"\x1b[1;3P", {0x6800}}, {"\x1b[21;2~", {0x5D00}},
+    {"\x1b[21;5~", {0x6700}}, {"\x1b[21;3~", {0x7100}}, {"\x1b[23;2~", {0x8700}}, {"\x1b[24;2~", {0x8800}},
+    {"\x1b[23;5~", {0x8900}}, {"\x1b[24;5~", {0x8A00}}, {"\x1b[23;3~", {0x8B00}}, {"\x1b[24;3~", {0x8C00}},
+    // Cursor keys, normal and application mode, with modifiers
+    {"\x1b[A", {0x48E0}}, {"\x1bOA", {0x48E0}}, {"\x1b[B", {0x50E0}}, {"\x1b[C", {0x4DE0}}, {"\x1b[D", {0x4BE0}},
+    {"\x1b[H", {0x47E0}}, {"\x1b[F", {0x4FE0}}, {"\x1b[1~", {0x47E0}}, {"\x1b[4~", {0x4FE0}},
+    {"\x1b[2~", {0x52E0}}, {"\x1b[3~", {0x53E0}}, {"\x1b[5~", {0x49E0}}, {"\x1b[6~", {0x51E0}},
+    {"\x1b[1;2A", {0x48E0}}, {"\x1b[1;5A", {0x8DE0}}, {"\x1b[1;5D", {0x73E0}}, {"\x1b[1;5C", {0x74E0}},
+    {"\x1b[1;5H", {0x77E0}}, {"\x1b[1;5F", {0x75E0}}, {"\x1b[5;5~", {0x84E0}}, {"\x1b[6;5~", {0x76E0}},
+    {"\x1b[1;5B", {0x91E0}}, {"\x1b[2;5~", {0x92E0}}, {"\x1b[3;5~", {0x93E0}},
+    {"\x1b[1;3A", {0x9800}}, {"\x1b[1;3B", {0xA000}}, {"\x1b[1;3D", {0x9B00}}, {"\x1b[1;3C", {0x9D00}},
+    {"\x1b[1;3H", {0x9700}}, {"\x1b[1;3F", {0x9F00}}, {"\x1b[5;3~", {0x9900}}, {"\x1b[6;3~", {0xA100}},
+    {"\x1b[2;3~", {0xA200}}, {"\x1b[3;3~", {0xA300}}, {"\x1b[E", {0x4C00}}, {"\x1bOM", {0xE00D}},
+    // UTF-8 of characters CP437 has; one it lacks gives nothing
+    {"\xc3\xa9", {0x0082}}, {"\xc3\x87", {0x0080}}, {"\xe2\x96\x91", {0x00B0}}, {"\xcf\x80", {0x00E3}},
+    {"\xe2\x82\xac", {}}, {"\xff", {}}, {"\xc3", {}},
+    // Unknown sequences go whole, the keys around them stay
+    {"a\x1b[99~b", {0x1E61, 0x3062}}, {"\x1b[<0;10;5M" "c", {0x2E63}}, {"\x1b[?1;2c" "d", {0x2064}},
+    {"\x1b[1;2;3;4;5A" "e", {0x1265}}, {"\x1b[1 q" "f", {0x2166}}, {"\x1bOz" "g", {0x2267}},
+    // Several keys in one read
+    {"ab\x1b[Ac", {0x1E61, 0x3062, 0x48E0, 0x2E63}},
+    // Pasted text: characters, line ends as Enter, no key from an ESC inside
+    {"\x1b[200~Hi\r\nyou\x1b[201~", {0x2348, 0x1769, 0x1C0D, 0x1579, 0x186F, 0x1675}},
+    {"\x1b[200~a\nb\tc\x1b" "d\x1b[201~" "e", {0x1E61, 0x1C0D, 0x3062, 0x0F09, 0x2E63, 0x2064, 0x1265}},
+    {"\x1b[200~\xc3\xa9\x1b[201~", {0x0082}},
+};
+
+TEST(KeyDecoder, BytesBecomeBiosKeys) {
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Decode(c.bytes), c.keys) << Printable(c.bytes);
+    EXPECT_EQ(DecodeSplit(c.bytes), c.keys) << "one byte per read: " << Printable(c.bytes);
+  }
+}
+
+TEST(KeyDecoder, LoneEscIsToldBySilenceAtTheEdge) {
+  KeyDecoder d;
+  Keys keys;
+  d.Feed("\x1b", 0, keys);
+  EXPECT_EQ(d.Deadline(), kTimeout);
+  d.Expire(kTimeout - 1, keys);
+  EXPECT_TRUE(keys.empty()) << "still waiting one microsecond before the timeout";
+  d.Expire(kTimeout, keys);
+  EXPECT_EQ(keys, Keys{0x011B});
+  EXPECT_FALSE(d.Deadline());
+
+  // A byte just inside the timeout continues the sequence...
+  keys.clear();
+  d.Feed("\x1b", 100, keys);
+  d.Feed("[A", 100 + kTimeout - 1, keys);
+  EXPECT_EQ(keys, Keys{0x48E0});
+
+  // ...one at the timeout follows a lone Esc.
+  keys.clear();
+  d.Feed("\x1b", 1'000'000, keys);
+  d.Feed("[A", 1'000'000 + kTimeout, keys);
+  d.Expire(2'000'000, keys);
+  EXPECT_EQ(keys, (Keys{0x011B, 0x1A5B, 0x1E41}));
+}
+
+TEST(KeyDecoder, TimeoutRunsFromTheLastByteOfASplitSequence) {
+  KeyDecoder d;
+  Keys keys;
+  d.Feed("\x1b[1", 0, keys);
+  d.Feed(";5", kTimeout - 1, keys);
+  d.Expire(2 * kTimeout - 2, keys);
+  EXPECT_TRUE(keys.empty());
+  d.Feed("A", 2 * kTimeout - 2, keys);
+  EXPECT_EQ(keys, Keys{0x8DE0});
+}
+
+TEST(KeyDecoder, CutOffSequenceIsDroppedNotTurnedIntoKeys) {
+  KeyDecoder d;
+  Keys keys;
+  d.Feed("\x1b[1;5", 0, keys);
+  d.Expire(kTimeout, keys);
+  EXPECT_TRUE(keys.empty());
+  d.Feed("x", kTimeout + 1, keys);
+  EXPECT_EQ(keys, Keys{0x2D78});
+}
+
+TEST(KeyDecoder, OverlongSequenceIsDropped) {
+  KeyDecoder d;
+  Keys keys;
+  d.Feed("\x1b[" + std::string(40, '1') + "~q", 0, keys);
+  EXPECT_EQ(keys, Keys{0x1071});
+}
+
+}  // namespace

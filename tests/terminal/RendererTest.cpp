@@ -1,0 +1,439 @@
+// The renderer's bytes, fed to a real terminal emulator, must give back the
+// adapter's screen glyph for glyph and colour for colour.
+#include "hosts/terminal/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "VirtualTerminal.h"
+#include "adapter/Cp437.h"
+
+namespace {
+
+using hosts::term::ColorDepth;
+using hosts::term::Renderer;
+using hosts::term::RenderOptions;
+using hosts::term::TerminalFeatures;
+using hosts::testing::TermCell;
+using hosts::testing::VirtualTerminal;
+
+// The adapter's palette, from the DAC values 00/2A/15/3F.
+constexpr std::uint32_t kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// CGA colour order to ANSI colour order.
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The RGB of an xterm 256-colour index 16-255 (cube and grey ramp).
+std::uint32_t Xterm256(std::uint32_t i) {
+  if (i >= 232) {
+    const std::uint32_t g = 8 + 10 * (i - 232);
+    return g << 16 | g << 8 | g;
+  }
+  constexpr std::uint32_t level[6] = {0, 95, 135, 175, 215, 255};
+  const std::uint32_t n = i - 16;
+  return level[n / 36] << 16 | level[n / 6 % 6] << 8 | level[n % 6];
+}
+
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {16, 8, 0}) {
+    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 12) return false;
+  }
+  return true;
+}
+
+bool ColourIs(ColorDepth depth, char kind, std::uint32_t value, int colour) {
+  switch (depth) {
+    case ColorDepth::TrueColor: return kind == 'r' && value == kRgb[colour];
+    case ColorDepth::Ansi16: return kind == 'i' && value == static_cast<std::uint32_t>(kAnsi[colour & 7] + (colour & 8));
+    case ColorDepth::Indexed256: return kind == 'i' && value >= 16 && Near(Xterm256(value), kRgb[colour]);
+    case ColorDepth::None: return kind == 'd';
+  }
+  return false;
+}
+
+bool IsBlankCode(std::uint8_t code) { return code == 0 || code == 0x20 || code == 0xFF; }
+
+pc::Display Screen(int rows = 25) {
+  pc::Display d;
+  d.rows = static_cast<std::uint8_t>(rows);
+  d.cellHeight = rows == 25 ? 16 : 8;
+  d.cells.assign(static_cast<std::size_t>(rows * 80), 0x0720);
+  return d;
+}
+
+// What a colour adapter shows in a cell: visible glyph (blank when nothing of
+// the foreground shows), foreground and background colour.
+struct Shown {
+  char32_t glyph;
+  int fg, bg;
+};
+Shown ColourAdapterShows(std::uint16_t cell, bool blinkEnabled, bool phaseOn) {
+  const auto code = static_cast<std::uint8_t>(cell);
+  const auto attr = static_cast<std::uint8_t>(cell >> 8);
+  int fg = attr & 15;
+  const int bg = blinkEnabled ? attr >> 4 & 7 : attr >> 4;
+  if (blinkEnabled && (attr & 0x80) && !phaseOn) fg = bg;
+  const bool blank = fg == bg || IsBlankCode(code);
+  return {blank ? U' ' : adapter::Cp437Glyph(code), fg, bg};
+}
+
+// Compares the whole terminal screen with the display; returns the first few
+// differences, empty when they agree.
+std::string Compare(const VirtualTerminal& vt, const pc::Display& d, ColorDepth depth, bool phaseOn, int top, int left) {
+  std::string errors;
+  int count = 0;
+  for (int r = 0; r < d.rows && count < 5; ++r) {
+    for (int c = 0; c < d.cols && count < 5; ++c) {
+      const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
+      const Shown want = ColourAdapterShows(cell, d.blink, phaseOn);
+      const TermCell got = vt.Cell(top + r, left + c);
+      const bool ok = got.ch == want.glyph && ColourIs(depth, got.bgKind, got.bg, want.bg) &&
+                      (want.glyph == U' ' || ColourIs(depth, got.fgKind, got.fg, want.fg)) && !got.bold &&
+                      !got.underline && !got.reverse && !got.blink;
+      if (!ok) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "row %d col %d cell %04X: want U+%04X fg %d bg %d, got U+%04X fg %c%06X bg %c%06X\n", r, c, cell,
+                      static_cast<unsigned>(want.glyph), want.fg, want.bg, static_cast<unsigned>(got.ch), got.fgKind,
+                      got.fg, got.bgKind, got.bg);
+        errors += line;
+        ++count;
+      }
+    }
+  }
+  return errors;
+}
+
+class ColourRendering : public ::testing::TestWithParam<ColorDepth> {};
+
+TEST_P(ColourRendering, AllCodesWithAllAttributesInBothBlinkModesAndPhases) {
+  const ColorDepth depth = GetParam();
+  Renderer renderer(RenderOptions{depth, {}});
+  renderer.SetTerminalSize(25, 80);
+  VirtualTerminal vt(25, 80);
+  pc::Display d = Screen();
+  std::string out;
+  // 33 frames of 2000 cells take every code with every attribute, each frame
+  // drawn over the last.
+  for (bool blink : {true, false}) {
+    for (bool phase : {true, false}) {
+      if (!blink && !phase) continue;
+      d.blink = blink;
+      for (int frame = 0; frame < 33; ++frame) {
+        for (std::size_t i = 0; i < d.cells.size(); ++i) {
+          const auto n = static_cast<std::uint32_t>((static_cast<std::size_t>(frame) * d.cells.size() + i * 7) % 65536);
+          d.cells[i] = static_cast<std::uint16_t>(n);
+        }
+        out.clear();
+        renderer.Render(d, phase, true, out);
+        vt.Feed(out);
+        ASSERT_EQ(Compare(vt, d, depth, phase, 0, 0), "")
+            << "depth " << Name(depth) << " blink " << blink << " phase " << phase << " frame " << frame;
+      }
+    }
+  }
+}
+
+// Random drawing of the kinds a program does (filled boxes, text, scrolled
+// windows, single cells), checked after every frame, with every optional
+// control sequence on and off and with the screen placed inside a larger terminal.
+TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
+  const ColorDepth depth = GetParam();
+  for (const bool optional : {true, false}) {
+    for (const auto& [termRows, termCols] : {std::pair{25, 80}, std::pair{31, 97}}) {
+      Renderer renderer(RenderOptions{depth, TerminalFeatures{optional, optional}});
+      renderer.SetTerminalSize(termRows, termCols);
+      VirtualTerminal vt(termRows, termCols);
+      pc::Display d = Screen();
+      std::mt19937 rng(42);
+      auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+      std::string out;
+      for (int frame = 0; frame < 250; ++frame) {
+        const int op = pick(0, 3);
+        const auto attr = static_cast<std::uint16_t>(pick(0, 255) << 8);
+        if (op == 0) {  // filled rectangle
+          const int top = pick(0, 20), left = pick(0, 70), h = pick(1, 8), w = pick(1, 30);
+          const int ch = pick(0, 255);
+          for (int r = top; r < std::min(25, top + h); ++r)
+            for (int c = left; c < std::min(80, left + w); ++c) d.cells[static_cast<std::size_t>(r * 80 + c)] = static_cast<std::uint16_t>(attr | ch);
+        } else if (op == 1) {  // a window scrolled up or down by 1-3 lines
+          const int top = pick(0, 15), bottom = pick(top + 3, 24), left = pick(0, 40), right = pick(left, 79);
+          const int k = pick(1, 3) * (pick(0, 1) ? 1 : -1);
+          for (int i = 0; i <= bottom - top; ++i) {
+            const int r = k > 0 ? top + i : bottom - i;
+            const int from = r + k;
+            for (int c = left; c <= right; ++c) {
+              d.cells[static_cast<std::size_t>(r * 80 + c)] =
+                  from >= top && from <= bottom ? d.cells[static_cast<std::size_t>(from * 80 + c)]
+                                                : static_cast<std::uint16_t>(attr | ' ');
+            }
+          }
+        } else if (op == 2) {  // text
+          const int r = pick(0, 24), c = pick(0, 70);
+          for (int i = 0; i < 10; ++i) d.cells[static_cast<std::size_t>(r * 80 + c + i)] = static_cast<std::uint16_t>(attr | pick(32, 126));
+        } else {  // scattered cells
+          for (int i = 0; i < 20; ++i) d.cells[static_cast<std::size_t>(pick(0, 1999))] = static_cast<std::uint16_t>(pick(0, 65535));
+        }
+        out.clear();
+        renderer.Render(d, true, true, out);
+        vt.Feed(out);
+        ASSERT_EQ(Compare(vt, d, depth, true, (termRows - 25) / 2, (termCols - 80) / 2), "")
+            << "frame " << frame << " op " << op << " optional sequences " << optional << " terminal " << termCols
+            << "x" << termRows;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ColourRendering,
+                         ::testing::Values(ColorDepth::Ansi16, ColorDepth::Indexed256, ColorDepth::TrueColor),
+                         [](const ::testing::TestParamInfo<ColorDepth>& param) { return std::string("Depth") + Name(param.param); });
+
+TEST(Renderer, SendsNothingForAnUnchangedFrameAndLittleForOneCell) {
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+  renderer.SetTerminalSize(25, 80);
+  pc::Display d = Screen();
+  std::string out;
+  renderer.Render(d, true, true, out);
+  out.clear();
+  renderer.Render(d, true, true, out);
+  EXPECT_EQ(out, "");
+  d.cells[12 * 80 + 40] = 0x1E41;
+  renderer.Render(d, true, true, out);
+  EXPECT_EQ(out, "\x1b[13;41H\x1b[93;44mA");
+}
+
+TEST(Renderer, RepeatsOnlyAsciiCharacters) {
+  // tmux ignores REP after a character sent as several UTF-8 bytes, which
+  // left a box's top line as "┌─┐".
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+  renderer.SetTerminalSize(25, 80);
+  pc::Display d = Screen();
+  std::string out;
+  renderer.Render(d, true, true, out);
+  for (int c = 0; c < 20; ++c) d.cells[static_cast<std::size_t>(c)] = 0x07C4;       // ─
+  for (int c = 0; c < 20; ++c) d.cells[static_cast<std::size_t>(80 + c)] = 0x0741;  // A
+  out.clear();
+  renderer.Render(d, true, true, out);
+  std::string line;
+  for (int c = 0; c < 20; ++c) line += "─";
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_NE(out.find("A\x1b[19b"), std::string::npos) << out;
+}
+
+TEST(Renderer, ColourValuesAreTheAdaptersOwn) {
+  // Brown is AA5500, not the AAAA00 of a plain RGBI decoder. The background
+  // was set by the first frame, so only the foreground changes.
+  struct Case {
+    ColorDepth depth;
+    std::uint16_t cell;
+    const char* bytes;
+  } cases[] = {
+      {ColorDepth::TrueColor, 0x0641, "\x1b[38;2;170;85;0mA"},
+      {ColorDepth::Indexed256, 0x0641, "\x1b[38;5;130mA"},
+      {ColorDepth::Ansi16, 0x0641, "\x1b[33mA"},
+      {ColorDepth::Ansi16, 0x1E41, "\x1b[93mA"},
+  };
+  for (const Case& c : cases) {
+    Renderer renderer(RenderOptions{c.depth, {}});
+    renderer.SetTerminalSize(25, 80);
+    pc::Display d = Screen();
+    std::fill(d.cells.begin(), d.cells.end(), static_cast<std::uint16_t>((c.cell & 0xFF00) | ' '));
+    std::string out;
+    renderer.Render(d, true, true, out);
+    d.cells[0] = c.cell;
+    out.clear();
+    renderer.Render(d, true, true, out);
+    EXPECT_EQ(out, std::string("\x1b[H") + c.bytes)
+        << Name(c.depth) << " cell " << std::hex << c.cell;
+  }
+}
+
+// Mode 7: what a monochrome adapter shows for an attribute.
+TEST(Renderer, MonochromeAttributes) {
+  struct Case {
+    std::uint8_t attr;
+    bool phaseOn;
+    bool visible;
+    int fg, bg;  // palette: 0 black, 7 normal, 15 bright
+    bool underline;
+  } cases[] = {
+      {0x07, true, true, 7, 0, false},   {0x0F, true, true, 15, 0, false}, {0x01, true, true, 7, 0, true},
+      {0x09, true, true, 15, 0, true},   {0x70, true, true, 0, 7, false},  {0x78, true, true, 0, 15, false},
+      {0x00, true, false, 0, 0, false},  {0x08, true, false, 0, 0, false}, {0x80, true, false, 0, 0, false},
+      {0x88, true, false, 0, 0, false},  {0x87, true, true, 7, 0, false},  {0x87, false, false, 0, 0, false},
+      {0x81, false, false, 0, 0, false}, {0xF0, false, false, 7, 7, false}, {0x17, true, true, 7, 0, false},
+  };
+  for (const Case& c : cases) {
+    Renderer renderer(RenderOptions{ColorDepth::TrueColor, {}});
+    renderer.SetTerminalSize(25, 80);
+    VirtualTerminal vt(25, 80);
+    pc::Display d = Screen();
+    d.mode = 7;
+    d.mono = true;
+    d.adapter = pc::AdapterKind::MDA;
+    d.cellHeight = 14;
+    d.cells[0] = static_cast<std::uint16_t>(c.attr << 8 | 'M');
+    std::string out;
+    renderer.Render(d, c.phaseOn, true, out);
+    vt.Feed(out);
+    const TermCell got = vt.Cell(0, 0);
+    SCOPED_TRACE(::testing::Message() << "attr " << std::hex << int{c.attr} << " phase " << c.phaseOn);
+    EXPECT_EQ(got.ch, c.visible ? U'M' : U' ');
+    EXPECT_EQ(got.bg, kRgb[c.bg]);
+    if (c.visible) {
+      EXPECT_EQ(got.fg, kRgb[c.fg]);
+    }
+    EXPECT_EQ(got.underline, c.underline);
+  }
+}
+
+// With no colour the attributes become intensity, reverse and underline.
+TEST(Renderer, NoColourUsesIntensityReverseAndUnderline) {
+  struct Case {
+    bool mono;
+    std::uint8_t attr;
+    bool visible, bold, reverse, underline;
+  } cases[] = {
+      {false, 0x07, true, false, false, false}, {false, 0x0F, true, true, false, false},
+      {false, 0x1F, true, true, false, false},  {false, 0x70, true, false, true, false},
+      {false, 0x4E, true, true, false, false},  {false, 0x11, false, false, false, false},
+      {false, 0x77, false, false, true, false}, {true, 0x07, true, false, false, false},
+      {true, 0x0F, true, true, false, false},   {true, 0x01, true, false, false, true},
+      {true, 0x70, true, false, true, false},   {true, 0x00, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Renderer renderer(RenderOptions{ColorDepth::None, {}});
+    renderer.SetTerminalSize(25, 80);
+    VirtualTerminal vt(25, 80);
+    pc::Display d = Screen();
+    d.mono = c.mono;
+    d.cells[0] = static_cast<std::uint16_t>(c.attr << 8 | 'N');
+    std::string out;
+    renderer.Render(d, true, true, out);
+    vt.Feed(out);
+    const TermCell got = vt.Cell(0, 0);
+    SCOPED_TRACE(::testing::Message() << "mono " << c.mono << " attr " << std::hex << int{c.attr});
+    EXPECT_EQ(got.ch, c.visible ? U'N' : U' ');
+    EXPECT_EQ(got.bold, c.bold);
+    EXPECT_EQ(got.reverse, c.reverse);
+    EXPECT_EQ(got.underline, c.underline);
+    EXPECT_EQ(got.fgKind, 'd');
+    EXPECT_EQ(got.bgKind, 'd');
+    for (int col = 0; col < 80; ++col) {
+      EXPECT_EQ(vt.Cell(24, col).bgKind, 'd') << "no colour anywhere";
+    }
+  }
+}
+
+TEST(Renderer, GlyphsAreNeverControlCharacters) {
+  for (int code = 0; code < 256; ++code) {
+    const std::string& g = hosts::term::GlyphUtf8(static_cast<std::uint8_t>(code));
+    ASSERT_FALSE(g.empty());
+    const auto first = static_cast<unsigned char>(g[0]);
+    EXPECT_TRUE(first >= 0x20 && first != 0x7F) << "code " << code;
+    std::string want;
+    VirtualTerminal::Append(want, IsBlankCode(static_cast<std::uint8_t>(code)) ? U' ' : adapter::Cp437Glyph(static_cast<std::uint8_t>(code)));
+    EXPECT_EQ(g, want) << "code " << code;
+  }
+  EXPECT_EQ(hosts::term::GlyphUtf8(0x01), "\u263A");
+  EXPECT_EQ(hosts::term::GlyphUtf8(0x1F), "\u25BC");
+  EXPECT_EQ(hosts::term::GlyphUtf8(0x7F), "\u2302");
+}
+
+TEST(Renderer, CursorFollowsTheAdapter) {
+  struct Case {
+    pc::CursorView cursor;
+    std::uint8_t cellHeight;
+    bool phaseOn;
+    bool visible;
+    int shape;  // libvterm: 1 block, 2 underline
+  } cases[] = {
+      {{true, 12, 40, 13, 14, false}, 16, true, true, 2},   // VGA's default: two lines near the bottom
+      {{true, 12, 40, 6, 7, false}, 8, true, true, 2},      // 50 rows
+      {{true, 12, 40, 0, 15, false}, 16, true, true, 1},    // full block
+      {{true, 12, 40, 8, 15, false}, 16, true, true, 1},    // half block
+      {{true, 12, 40, 0, 1, false}, 16, true, true, 1},     // at the top: no underline
+      {{true, 12, 40, 6, 2, true}, 8, true, true, 1},       // split
+      {{false, 12, 40, 13, 14, false}, 16, true, false, 0},  // hidden
+      {{true, 12, 40, 13, 14, false}, 16, false, false, 0},  // off phase of its blink
+  };
+  for (const Case& c : cases) {
+    Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+    renderer.SetTerminalSize(30, 100);
+    VirtualTerminal vt(30, 100);
+    pc::Display d = Screen();
+    d.cursor = c.cursor;
+    d.cellHeight = c.cellHeight;
+    std::string out;
+    renderer.Render(d, true, c.phaseOn, out);
+    vt.Feed(out);
+    SCOPED_TRACE(::testing::Message() << "lines " << int{c.cursor.first} << "-" << int{c.cursor.last} << " of "
+                                      << int{c.cellHeight} << " visible " << c.cursor.visible);
+    EXPECT_EQ(vt.cursorVisible(), c.visible);
+    if (c.visible) {
+      EXPECT_EQ(vt.cursorRow(), 2 + 12);
+      EXPECT_EQ(vt.cursorCol(), 10 + 40);
+      EXPECT_EQ(vt.cursorShape(), c.shape);
+      EXPECT_FALSE(vt.cursorBlink()) << "the host blinks the cursor itself";
+    }
+  }
+}
+
+TEST(Renderer, BlinkingCellsAreReported) {
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+  renderer.SetTerminalSize(25, 80);
+  pc::Display d = Screen();
+  std::string out;
+  EXPECT_FALSE(renderer.Render(d, true, true, out).blinkingCells);
+  d.cells[5] = 0x8E41;
+  EXPECT_TRUE(renderer.Render(d, true, true, out).blinkingCells);
+  d.blink = false;
+  EXPECT_FALSE(renderer.Render(d, true, true, out).blinkingCells);
+}
+
+TEST(Renderer, SmallTerminalGetsANoticeUntilItIsResized) {
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+  VirtualTerminal vt(20, 70);
+  renderer.SetTerminalSize(20, 70);
+  pc::Display d = Screen(50);
+  for (std::size_t i = 0; i < d.cells.size(); ++i) d.cells[i] = static_cast<std::uint16_t>(0x1F00 | ('a' + i % 26));
+  std::string out;
+  renderer.Render(d, true, true, out);
+  vt.Feed(out);
+  EXPECT_TRUE(renderer.showingNotice());
+  EXPECT_NE(vt.Row(0).find("80x50"), std::string::npos) << vt.Row(0);
+  EXPECT_NE(vt.Row(0).find("70x20"), std::string::npos) << vt.Row(0);
+  EXPECT_FALSE(vt.cursorVisible());
+  out.clear();
+  renderer.Render(d, true, true, out);
+  EXPECT_EQ(out, "") << "the notice is not drawn again";
+
+  vt.Resize(52, 90);
+  renderer.SetTerminalSize(52, 90);
+  out.clear();
+  renderer.Render(d, true, true, out);
+  vt.Feed(out);
+  EXPECT_FALSE(renderer.showingNotice());
+  EXPECT_EQ(Compare(vt, d, ColorDepth::Ansi16, true, 1, 5), "");
+}
+
+TEST(Renderer, InvalidateRepaintsEverything) {
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+  renderer.SetTerminalSize(25, 80);
+  pc::Display d = Screen();
+  d.cells[0] = 0x1E58;
+  std::string out;
+  renderer.Render(d, true, true, out);
+  VirtualTerminal vt(25, 80);  // a terminal that saw none of it, like one after fg
+  renderer.Invalidate();
+  out.clear();
+  renderer.Render(d, true, true, out);
+  vt.Feed(out);
+  EXPECT_EQ(Compare(vt, d, ColorDepth::Ansi16, true, 0, 0), "");
+}
+
+}  // namespace

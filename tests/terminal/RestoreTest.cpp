@@ -1,0 +1,137 @@
+// A program on the terminal host in a pty, ended every way there is: the
+// terminal must come back in its modes, with the restore sequence last.
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "hosts/TerminalHost.h"
+#include "hosts/terminal/Session.h"
+
+namespace {
+
+using hosts::testing::PtyChild;
+
+const std::string kSetup = hosts::term::Session::SetupBytes();
+const std::string kRestore = hosts::term::Session::RestoreBytes(true);
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string Tail(const std::string& s) { return s.substr(s.size() > 80 ? s.size() - 80 : 0); }
+
+struct Ending {
+  const char* name;
+  const char* keys;  // typed, or
+  int signal;        // sent
+  int exitStatus;    // -1: ends by the signal below
+  int bySignal;
+};
+
+class Restore : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(Restore, TerminalComesBackAsItWas) {
+  const Ending& e = GetParam();
+  PtyChild child(TERMINAL_RESTORE_CHILD);
+  ASSERT_TRUE(child.ReadUntil("READY")) << child.output();
+  const std::size_t setup = child.output().find(kSetup);
+  ASSERT_NE(setup, std::string::npos);
+  EXPECT_LT(setup, child.output().find("READY"));
+  EXPECT_FALSE(SameModes(child.modes(), child.initialModes())) << "raw input while running";
+
+  if (e.keys) child.Send(e.keys);
+  if (e.signal) ::kill(child.pid(), e.signal);
+  const int status = child.Wait();
+  ASSERT_NE(status, -1) << "the program did not end";
+  if (e.exitStatus >= 0) {
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), e.exitStatus);
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), e.bySignal);
+  }
+  EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
+  EXPECT_TRUE(EndsWith(child.output(), kRestore)) << ::testing::PrintToString(Tail(child.output()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, Restore,
+    ::testing::Values(Ending{"DosExit", "q", 0, 3, 0}, Ending{"ReturnFromMain", "r", 0, 0, 0},
+                      Ending{"CtrlC", "\x03", 0, -1, SIGINT}, Ending{"CtrlBackslash", "\x1c", 0, -1, SIGQUIT},
+                      Ending{"Sigterm", nullptr, SIGTERM, -1, SIGTERM}, Ending{"Sighup", nullptr, SIGHUP, -1, SIGHUP},
+                      Ending{"Sigquit", nullptr, SIGQUIT, -1, SIGQUIT}, Ending{"Sigint", nullptr, SIGINT, -1, SIGINT},
+                      Ending{"Segv", "s", 0, -1, SIGSEGV}, Ending{"Abort", "a", 0, -1, SIGABRT},
+                      Ending{"Bus", "b", 0, -1, SIGBUS}, Ending{"Fpe", "f", 0, -1, SIGFPE},
+                      Ending{"Ill", "i", 0, -1, SIGILL}),
+    [](const ::testing::TestParamInfo<Ending>& param) { return std::string(param.param.name); });
+
+TEST(Restore, CtrlZGivesTheTerminalBackWhileStoppedAndRepaintsAfter) {
+  PtyChild child(TERMINAL_RESTORE_CHILD);
+  ASSERT_TRUE(child.ReadUntil("READY"));
+  child.Send("\x1a");
+  const int stopped = child.Wait(WUNTRACED);
+  ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped)) << stopped;
+  EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
+  EXPECT_TRUE(EndsWith(child.output(), kRestore)) << ::testing::PrintToString(Tail(child.output()));
+
+  const std::size_t before = child.output().size();
+  ::kill(child.pid(), SIGCONT);
+  ASSERT_TRUE(child.ReadUntil(kSetup, before));
+  ASSERT_TRUE(child.ReadUntil("READY", before)) << "repainted after fg";
+  EXPECT_FALSE(SameModes(child.modes(), child.initialModes()));
+
+  child.Send("q");
+  const int status = child.Wait();
+  ASSERT_TRUE(status != -1 && WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
+}
+
+TEST(Restore, KeysReachTheProgram) {
+  // Up, Ctrl+Right and F12 reach INT 16h; q then ends it (only q does).
+  PtyChild child(TERMINAL_RESTORE_CHILD);
+  ASSERT_TRUE(child.ReadUntil("READY"));
+  child.Send("\x1b[A\x1b[1;5C\x1b[24~xq");
+  const int status = child.Wait();
+  ASSERT_TRUE(status != -1 && WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+TEST(Restore, NotATerminalSaysSoOnceAndEnds) {
+  for (bool stdinTerminal : {false, true}) {
+    const auto r = hosts::testing::RunWithPipes(TERMINAL_RESTORE_CHILD, {}, stdinTerminal);
+    ASSERT_NE(r.status, -1) << "hung";
+    ASSERT_TRUE(WIFEXITED(r.status));
+    EXPECT_EQ(WEXITSTATUS(r.status), hosts::kExitNotATerminal);
+    EXPECT_NE(r.err.find("not a terminal"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(r.out, "") << "no control sequences into a file or pipe";
+  }
+}
+
+TEST(Restore, WrongVideoModeReachesStandardOutput) {
+  const auto piped = hosts::testing::RunWithPipes(TERMINAL_LIBRARY_CHILD, {{"VUPC_MODE", "4"}});
+  ASSERT_NE(piped.status, -1) << "hung";
+  ASSERT_TRUE(WIFEXITED(piped.status));
+  EXPECT_EQ(WEXITSTATUS(piped.status), 2);
+  EXPECT_EQ(piped.out, "Wrong video mode\r\n");
+
+  PtyChild child(TERMINAL_LIBRARY_CHILD, {{"VUPC_MODE", "4"}});
+  const int status = child.Wait();
+  ASSERT_TRUE(status != -1 && WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(child.output().find("Wrong video mode"), std::string::npos);
+  EXPECT_EQ(child.output().find(kSetup), std::string::npos) << "the terminal was never taken";
+}
+
+TEST(Restore, MalformedColourSettingIsReported) {
+  const auto r = hosts::testing::RunWithPipes(TERMINAL_RESTORE_CHILD, {{"VUPC_COLORS", "lots"}}, true);
+  ASSERT_TRUE(r.status != -1 && WIFEXITED(r.status));
+  EXPECT_EQ(WEXITSTATUS(r.status), hosts::kExitBadSetting);
+  EXPECT_NE(r.err.find("VUPC_COLORS"), std::string::npos) << r.err;
+}
+
+}  // namespace

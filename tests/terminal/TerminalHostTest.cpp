@@ -1,0 +1,163 @@
+// The host in this process over a pty: the presenter thread against a program
+// thread writing the PC (run under ThreadSanitizer in CI), keys from the pty.
+#include "hosts/TerminalHost.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "VirtualTerminal.h"
+#include "adapter/Cp437.h"
+#include "pc/PC.h"
+
+namespace {
+
+using hosts::testing::VirtualTerminal;
+
+// A pty whose master side is drained by a thread of its own.
+class Pty {
+ public:
+  Pty() {
+    winsize ws{25, 80, 0, 0};
+    ::openpty(&master_, &slave_, nullptr, nullptr, &ws);
+    ::tcgetattr(slave_, &initial_);
+    reader_ = std::thread([this] {
+      char buf[4096];
+      while (!stop_.load()) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 10) <= 0) continue;
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) continue;
+        std::lock_guard lock(mutex_);
+        out_.append(buf, static_cast<std::size_t>(n));
+      }
+    });
+  }
+  ~Pty() {
+    stop_.store(true);
+    reader_.join();
+    ::close(master_);
+    ::close(slave_);
+  }
+  int slave() const { return slave_; }
+  void Send(std::string_view s) { (void)!::write(master_, s.data(), s.size()); }
+  std::string output() {
+    std::lock_guard lock(mutex_);
+    return out_;
+  }
+  // Waits (with a deadline) until the output holds `needle`.
+  bool WaitFor(std::string_view needle) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (output().find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 5);
+    }
+    return true;
+  }
+  bool InitialModes() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t.c_lflag == initial_.c_lflag && t.c_iflag == initial_.c_iflag && t.c_oflag == initial_.c_oflag;
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  termios initial_{};
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string out_;
+};
+
+hosts::TerminalOptions OptionsFor(int fd) {
+  hosts::TerminalOptions o;
+  o.inFd = o.outFd = fd;
+  o.settings = hosts::term::Settings{};
+  o.settings.depth = hosts::term::ColorDepth::Ansi16;
+  o.handleSignals = false;  // the test process keeps its own signal handling
+  return o;
+}
+
+TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArrives) {
+  Pty pty;
+  hosts::TerminalHost host(OptionsFor(pty.slave()));
+  std::string shown;
+  pc::Display last;
+  {
+    pc::PC pc(pc::MachineConfig{}, host);
+    EXPECT_TRUE(pty.InitialModes()) << "nothing is set up before the display changes";
+    EXPECT_EQ(pty.output(), "");
+    // The program computes and writes, never calling the host; the presenter
+    // alone must show it.
+    std::thread program([&pc] {
+      for (unsigned i = 0; i < 40'000; ++i) {
+        const auto cell = static_cast<std::uint16_t>((i * 2654435761u >> 8) & 0x7FFF);
+        pc.WriteWord(0xB800, static_cast<std::uint16_t>(i % 2000 * 2), cell);
+      }
+      pc.WriteWord(0xB800, 0, 0x1E21);
+    });
+    program.join();
+    ASSERT_TRUE(pty.WaitFor(hosts::term::Session::SetupBytes()));
+    EXPECT_FALSE(pty.InitialModes());
+    last = pc.Snapshot();
+    host.Flush();
+    host.Shutdown();
+  }
+  const std::string restore = hosts::term::Session::RestoreBytes(true);
+  ASSERT_TRUE(pty.WaitFor(restore));
+  EXPECT_TRUE(pty.InitialModes());
+  shown = pty.output();
+  shown.resize(shown.rfind(restore));  // the screen as it was before it was given back
+
+  VirtualTerminal vt(25, 80);
+  vt.Feed(shown);
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const std::uint16_t cell = last.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
+      const auto code = static_cast<std::uint8_t>(cell);
+      const int fg = cell >> 8 & 15, bg = cell >> 12 & 7;
+      const bool blank = fg == bg || code == 0 || code == 0x20 || code == 0xFF;
+      const auto got = vt.Cell(r, c);
+      ASSERT_EQ(got.ch, blank ? U' ' : adapter::Cp437Glyph(code)) << "row " << r << " col " << c;
+      constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+      ASSERT_EQ(got.bg, static_cast<std::uint32_t>(kAnsi[bg])) << "row " << r << " col " << c;
+    }
+  }
+}
+
+TEST(TerminalHost, ReadKeySetsUpTheTerminalAndDecodesWhatIsTyped) {
+  Pty pty;
+  hosts::TerminalHost host(OptionsFor(pty.slave()));
+  pc::PC pc(pc::MachineConfig{}, host);
+  host.Flush();  // what ReadKey does first: the terminal is set up
+  EXPECT_FALSE(pty.InitialModes());
+  EXPECT_TRUE(pty.WaitFor(hosts::term::Session::SetupBytes()));
+  pty.Send("\x1b[A\xc3\xa9q");
+  EXPECT_EQ(host.ReadKey(), 0x48E0);
+  EXPECT_EQ(host.PeekKey(), std::optional<std::uint16_t>(0x0082));
+  EXPECT_EQ(host.ReadKey(), 0x0082);
+  EXPECT_EQ(host.ReadKey(), 0x1071);
+  host.Shutdown();
+  EXPECT_TRUE(pty.InitialModes());
+}
+
+TEST(TerminalHost, NowIsLocalTimeOfDay) {
+  hosts::TerminalHost host(OptionsFor(-1));
+  const std::uint64_t now = host.Now();
+  EXPECT_LT(now, 86'400'000'000ull);
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  EXPECT_NEAR(static_cast<double>(now / 1'000'000), static_cast<double>(seconds), 2.0);
+}
+
+}  // namespace
