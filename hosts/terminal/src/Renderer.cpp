@@ -60,9 +60,13 @@ std::size_t Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 struct Seq {
   char data[64];
   std::size_t size = 0;
-  void Add(char c) { data[size++] = c; }
+  // Every sequence built here is far shorter than the buffer; the bound keeps
+  // it so whatever the numbers.
+  void Add(char c) {
+    if (size < sizeof data) data[size++] = c;
+  }
   void Add(const char* s) {
-    while (*s) data[size++] = *s++;
+    while (*s) Add(*s++);
   }
   void Num(int n) {
     auto [end, ec] = std::to_chars(data + size, data + sizeof data, n);
