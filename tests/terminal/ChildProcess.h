@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -81,6 +82,11 @@ class PtyChild {
   }
 
   void Send(std::string_view bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
+  // Resizes the terminal; the kernel sends the program SIGWINCH.
+  void Resize(unsigned short rows, unsigned short cols) {
+    winsize ws{rows, cols, 0, 0};
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+  }
 
   // Reads until `needle` appears at or after `from`; false at the deadline.
   bool ReadUntil(std::string_view needle, std::size_t from = 0) {

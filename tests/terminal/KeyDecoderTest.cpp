@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,11 @@ const Case kCases[] = {
     {"\x1b[1;3A", {0x9800}}, {"\x1b[1;3B", {0xA000}}, {"\x1b[1;3D", {0x9B00}}, {"\x1b[1;3C", {0x9D00}},
     {"\x1b[1;3H", {0x9700}}, {"\x1b[1;3F", {0x9F00}}, {"\x1b[5;3~", {0x9900}}, {"\x1b[6;3~", {0xA100}},
     {"\x1b[2;3~", {0xA200}}, {"\x1b[3;3~", {0xA300}}, {"\x1b[E", {0x4C00}}, {"\x1bOM", {0xE00D}},
+    // rxvt: ^ Ctrl, $ Shift, @ both; arrows with Shift and Ctrl; F13-F20 as Shift+F3..F10
+    {"\x1b[3^", {0x93E0}}, {"\x1b[5^", {0x84E0}}, {"\x1b[2$" "x", {0x52E0, 0x2D78}}, {"\x1b[3$", {0x53E0}},
+    {"\x1b[11^", {0x5E00}}, {"\x1b[24^", {0x8A00}}, {"\x1b[15@", {0x6200}}, {"\x1b[24$", {0x8800}},
+    {"\x1b[a", {0x48E0}}, {"\x1b[d", {0x4BE0}}, {"\x1bOa", {0x8DE0}}, {"\x1bOc", {0x74E0}},
+    {"\x1b[25~", {0x5600}}, {"\x1b[29~", {0x5900}}, {"\x1b[34~", {0x5D00}}, {"\x1b[33^", {0x6600}},
     // UTF-8 of characters CP437 has; one it lacks gives nothing
     {"\xc3\xa9", {0x0082}}, {"\xc3\x87", {0x0080}}, {"\xe2\x96\x91", {0x00B0}}, {"\xcf\x80", {0x00E3}},
     {"\xe2\x82\xac", {}}, {"\xff", {}}, {"\xc3", {}},
@@ -149,6 +156,50 @@ TEST(KeyDecoder, OverlongSequenceIsDropped) {
   Keys keys;
   d.Feed("\x1b[" + std::string(40, '1') + "~q", 0, keys);
   EXPECT_EQ(keys, Keys{0x1071});
+  // Longer than the decoder keeps, and arriving in pieces: still dropped whole.
+  const std::string seq = "\x1b[" + std::string(100, '1') + ";2~q";
+  EXPECT_EQ(DecodeSplit(seq), Keys{0x1071});
+}
+
+TEST(KeyDecoder, AnyBytesInAnyPiecesDecodeWithoutHarmAndLeaveItInStep) {
+  // Every byte value, weighted towards the ones that start and continue
+  // sequences, cut at random places and spaced around the timeout.
+  std::mt19937 rng(1234);
+  const char interesting[] = "\x1b[O;0123456789~ABCDHPZM\xc3\xa9\xe2\x96\x80";
+  for (int round = 0; round < 3000; ++round) {
+    KeyDecoder d;
+    Keys keys;
+    std::string bytes(rng() % 48, '\0');
+    for (char& b : bytes) b = rng() % 2 ? static_cast<char>(rng()) : interesting[rng() % (sizeof interesting - 1)];
+    if (round % 3 == 0) bytes.insert(rng() % (bytes.size() + 1), "\x1b[200~");
+    std::uint64_t t = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const std::size_t n = std::min<std::size_t>(1 + rng() % 8, bytes.size() - pos);
+      d.Feed(std::string_view(bytes).substr(pos, n), t += rng() % (2 * kTimeout), keys);
+      pos += n;
+    }
+    d.Expire(t + kTimeout, keys);
+    ASSERT_FALSE(d.Deadline()) << Printable(bytes);
+    keys.clear();
+    d.Feed("a", t + 2 * kTimeout, keys);  // the next key press is itself
+    ASSERT_EQ(keys, Keys{0x1E61}) << Printable(bytes);
+  }
+}
+
+TEST(KeyDecoder, LongPasteArrivesWholeAsKeys) {
+  std::string text;
+  Keys want;
+  for (int i = 0; i < 100'000; ++i) {
+    const char c = "Hello, world 42!\r"[i % 17];
+    text += c;
+    want.push_back(c == '\r' ? 0x1C0D : *hosts::term::KeyForChar(static_cast<std::uint8_t>(c)));
+  }
+  const std::string pasted = "\x1b[200~" + text + "\x1b[201~";
+  KeyDecoder d;
+  Keys keys;
+  for (std::size_t pos = 0; pos < pasted.size(); pos += 512) d.Feed(std::string_view(pasted).substr(pos, 512), 0, keys);
+  EXPECT_FALSE(d.Deadline());
+  EXPECT_EQ(keys, want);
 }
 
 }  // namespace

@@ -383,6 +383,23 @@ TEST(Renderer, CursorFollowsTheAdapter) {
   }
 }
 
+TEST(Renderer, NoCursorShapeForATerminalWithoutDecscusr) {
+  TerminalFeatures features;
+  features.cursorShape = false;  // the Linux console
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, features});
+  renderer.SetTerminalSize(25, 80);
+  pc::Display d = Screen();
+  d.cursor = {true, 3, 4, 13, 14, false};
+  std::string out;
+  renderer.Render(d, true, true, out);
+  EXPECT_EQ(out.find(" q"), std::string::npos) << ::testing::PrintToString(out);
+  VirtualTerminal vt(25, 80);
+  vt.Feed(out);
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.cursorRow(), 3);
+  EXPECT_EQ(vt.cursorCol(), 4);
+}
+
 TEST(Renderer, BlinkingCellsAreReported) {
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
   renderer.SetTerminalSize(25, 80);

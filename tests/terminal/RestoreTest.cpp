@@ -90,6 +90,32 @@ TEST(Restore, CtrlZGivesTheTerminalBackWhileStoppedAndRepaintsAfter) {
   EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
 }
 
+TEST(Restore, ResizeShowsTheNoticeWhileTooSmallAndRepaintsWhenLargeAgain) {
+  PtyChild child(TERMINAL_RESTORE_CHILD);
+  ASSERT_TRUE(child.ReadUntil("READY"));
+  struct Step {
+    unsigned short rows, cols;
+    const char* shows;
+  } steps[] = {
+      {10, 40, "needs a terminal of 80x25; this one is 40x10."},
+      {1, 1, "this one is 1x1."},
+      {25, 79, "this one is 79x25."},
+      {25, 80, "READY"},
+      {40, 120, "READY"},
+  };
+  for (const Step& s : steps) {
+    const std::size_t before = child.output().size();
+    child.Resize(s.rows, s.cols);
+    EXPECT_TRUE(child.ReadUntil(s.shows, before)) << s.cols << "x" << s.rows << ": "
+                                                  << ::testing::PrintToString(Tail(child.output()));
+  }
+  child.Send("q");
+  const int status = child.Wait();
+  ASSERT_TRUE(status != -1 && WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_TRUE(EndsWith(child.output(), kRestore));
+}
+
 TEST(Restore, KeysReachTheProgram) {
   // Up, Ctrl+Right and F12 reach INT 16h; q then ends it (only q does).
   PtyChild child(TERMINAL_RESTORE_CHILD);

@@ -54,7 +54,7 @@ TEST(Settings, OptionalSequencesAndErrors) {
   const auto linux = with({{"TERM", "linux"}});
   EXPECT_FALSE(linux.features.repeat);
   EXPECT_FALSE(linux.features.scroll);
-  EXPECT_FALSE(linux.cursorShape);
+  EXPECT_FALSE(linux.features.cursorShape);
   EXPECT_FALSE(with({{"TERM", "dumb"}}).usable);
   EXPECT_NE(with({{"TERM", "xterm"}, {"VUPC_COLORS", "lots"}}).error, "");
 }

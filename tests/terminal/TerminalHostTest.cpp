@@ -3,12 +3,14 @@
 #include "hosts/TerminalHost.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -77,13 +79,52 @@ class Pty {
   std::string out_;
 };
 
-hosts::TerminalOptions OptionsFor(int fd) {
+hosts::TerminalOptions OptionsFor(int fd, hosts::term::ColorDepth depth = hosts::term::ColorDepth::Ansi16) {
   hosts::TerminalOptions o;
   o.inFd = o.outFd = fd;
   o.settings = hosts::term::Settings{};
-  o.settings.depth = hosts::term::ColorDepth::Ansi16;
+  o.settings.depth = depth;
   o.handleSignals = false;  // the test process keeps its own signal handling
   return o;
+}
+
+// The first cell where the terminal, after `bytes`, differs from `d` (glyph,
+// and background in 16 colours); "" when it shows all of it.
+std::string FirstDifference(std::string_view bytes, const pc::Display& d) {
+  VirtualTerminal vt(25, 80);
+  vt.Feed(bytes);
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
+      const auto code = static_cast<std::uint8_t>(cell);
+      const int fg = cell >> 8 & 15, bg = cell >> 12 & 7;
+      const bool blank = fg == bg || code == 0 || code == 0x20 || code == 0xFF;
+      const auto got = vt.Cell(r, c);
+      constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+      if (got.ch != (blank ? U' ' : adapter::Cp437Glyph(code)) || got.bg != static_cast<std::uint32_t>(kAnsi[bg])) {
+        return "row " + std::to_string(r) + " col " + std::to_string(c);
+      }
+    }
+  }
+  return "";
+}
+
+// Waits (with a deadline) until the terminal shows `d`; "" then, else where it
+// still differs.
+std::string WaitUntilShown(Pty& pty, const pc::Display& d) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    std::string diff = FirstDifference(pty.output(), d);
+    if (diff.empty() || std::chrono::steady_clock::now() > end) return diff;
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 0, 5);
+  }
+}
+
+// Cells no blink or colour rule hides: background 0-7, foreground 8-15.
+std::uint16_t VisibleCell(unsigned i) {
+  const unsigned h = i * 2654435761u;
+  return static_cast<std::uint16_t>(((h >> 8) & 0x70) << 8 | (8 + (h >> 4 & 7)) << 8 | (0x21 + (h >> 16) % 0xDE));
 }
 
 TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArrives) {
@@ -108,7 +149,9 @@ TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArriv
     ASSERT_TRUE(pty.WaitFor(hosts::term::Session::SetupBytes()));
     EXPECT_FALSE(pty.InitialModes());
     last = pc.Snapshot();
-    host.Flush();
+    // The program now computes without calling the host: the presenter alone
+    // must bring the last write to the screen.
+    EXPECT_EQ(WaitUntilShown(pty, last), "") << "the last frame never arrived";
     host.Shutdown();
   }
   const std::string restore = hosts::term::Session::RestoreBytes(true);
@@ -147,6 +190,54 @@ TEST(TerminalHost, ReadKeySetsUpTheTerminalAndDecodesWhatIsTyped) {
   EXPECT_EQ(host.ReadKey(), 0x1071);
   host.Shutdown();
   EXPECT_TRUE(pty.InitialModes());
+}
+
+TEST(TerminalHost, AFrameLargerThanTheTerminalTakesAtOnceArrivesWholeThroughANonBlockingOutput) {
+  // Nobody reads for a while, the output is non-blocking: writes fail with
+  // EAGAIN until the reader drains them, and the frame must still arrive whole.
+  Pty pty;
+  ::fcntl(pty.slave(), F_SETFL, ::fcntl(pty.slave(), F_GETFL) | O_NONBLOCK);
+  hosts::TerminalHost host(OptionsFor(pty.slave(), hosts::term::ColorDepth::TrueColor));
+  pc::PC pc(pc::MachineConfig{}, host);
+  for (unsigned round = 0; round < 3; ++round) {
+    for (unsigned i = 0; i < 2000; ++i) pc.WriteWord(0xB800, static_cast<std::uint16_t>(i * 2), VisibleCell(i + round));
+    host.Flush();
+  }
+  const pc::Display last = pc.Snapshot();
+  host.Shutdown();
+  const std::string restore = hosts::term::Session::RestoreBytes(true);
+  ASSERT_TRUE(pty.WaitFor(restore));
+  std::string shown = pty.output();
+  shown.resize(shown.rfind(restore));
+  EXPECT_GT(shown.size(), 60'000u) << "frames large enough to fill the pty";
+  VirtualTerminal vt(25, 80);
+  vt.Feed(shown);
+  for (unsigned i = 0; i < 2000; ++i) {
+    const auto got = vt.Cell(static_cast<int>(i / 80), static_cast<int>(i % 80));
+    ASSERT_EQ(got.ch, adapter::Cp437Glyph(static_cast<std::uint8_t>(last.cells[i]))) << "cell " << i;
+    ASSERT_EQ(got.bgKind, 'r') << "cell " << i;
+  }
+}
+
+TEST(TerminalHost, AHungUpTerminalNeverHangsTheProgram) {
+  // After a hang-up every write fails (EIO): frames and waits go on without
+  // it, and asking for a key ends the program as a hang-up does.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the presenter thread runs
+  int master = -1, slave = -1;
+  winsize ws{25, 80, 0, 0};
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  hosts::TerminalHost host(OptionsFor(slave));
+  pc::PC pc(pc::MachineConfig{}, host);
+  pc.WriteWord(0xB800, 0, 0x1E41);
+  host.Flush();
+  ::close(master);
+  for (unsigned i = 0; i < 2000; ++i) pc.WriteWord(0xB800, static_cast<std::uint16_t>(i * 2), VisibleCell(i));
+  host.Flush();
+  host.Wait(20'000);
+  EXPECT_EXIT(host.PeekKey(), ::testing::ExitedWithCode(128 + SIGHUP), "");
+  EXPECT_EXIT(host.ReadKey(), ::testing::ExitedWithCode(128 + SIGHUP), "");
+  host.Shutdown();
+  ::close(slave);
 }
 
 TEST(TerminalHost, NowIsLocalTimeOfDay) {

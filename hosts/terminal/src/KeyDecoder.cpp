@@ -131,7 +131,7 @@ std::optional<std::uint16_t> AltKeyForChar(std::uint8_t ch) {
 }
 
 std::optional<std::uint64_t> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() && !skipping_) return std::nullopt;
   return last_ + kEscTimeout;
 }
 
@@ -144,14 +144,25 @@ void KeyDecoder::Feed(std::string_view bytes, std::uint64_t now, std::vector<std
 }
 
 void KeyDecoder::Expire(std::uint64_t now, std::vector<std::uint16_t>& keys) {
-  if (pending_.empty() || now < last_ + kEscTimeout) return;
+  if ((pending_.empty() && !skipping_) || now < last_ + kEscTimeout) return;
   Run(keys, true);
   pending_.clear();
+  skipping_ = false;  // the rest of the sequence is not coming
 }
 
 void KeyDecoder::Run(std::vector<std::uint16_t>& keys, bool final) {
   std::size_t pos = 0;
   while (pos < pending_.size()) {
+    if (skipping_) {
+      const auto b = static_cast<std::uint8_t>(pending_[pos]);
+      if (b >= 0x20 && b <= 0x3F) {  // parameters and intermediates
+        ++pos;
+        continue;
+      }
+      skipping_ = false;
+      if (b >= 0x40 && b <= 0x7E) ++pos;  // its final byte
+      continue;
+    }
     std::size_t used = 0;
     const std::string_view rest = std::string_view(pending_).substr(pos);
     const Step step = paste_ ? DecodePaste(rest, used, keys, final) : Decode(rest, used, keys, final);
@@ -220,17 +231,26 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
   const std::size_t paramsStart = i;
   while (i < in.size() && static_cast<std::uint8_t>(in[i]) >= 0x30 && static_cast<std::uint8_t>(in[i]) <= 0x3F) ++i;
   const std::size_t paramsEnd = i;
-  while (i < in.size() && static_cast<std::uint8_t>(in[i]) >= 0x20 && static_cast<std::uint8_t>(in[i]) <= 0x2F) ++i;
+  // rxvt ends Shift+Ins..PgDn and its other ~ keys with $, a byte that is
+  // otherwise an intermediate: taken as one, it would swallow the next key.
+  const bool rxvtShift = second == '[' && paramsEnd > paramsStart && i < in.size() && in[i] == '$';
+  while (!rxvtShift && i < in.size() && static_cast<std::uint8_t>(in[i]) >= 0x20 && static_cast<std::uint8_t>(in[i]) <= 0x2F) ++i;
   constexpr std::size_t kLongest = 32;
   if (i >= in.size()) {
     if (!final && i < kLongest) return Step::NeedMore;
+    used = i;
+    if (!final) {
+      // Longer than any key's: forget what came, and drop the rest of it as
+      // it arrives rather than take it for keys.
+      skipping_ = true;
+      return Step::Done;
+    }
     // Cut off. ESC [ and ESC O alone were Alt+[ and Alt+O.
     if (i == 2) Push(keys, AltKeyForChar(second));
-    used = i;
     return Step::Done;
   }
   const auto fin = static_cast<std::uint8_t>(in[i]);
-  if (fin < 0x40 || fin > 0x7E) {
+  if (!rxvtShift && (fin < 0x40 || fin > 0x7E)) {
     // Not a sequence after all: drop what was read, go on with this byte.
     if (i == 2) Push(keys, AltKeyForChar(second));
     used = i;
@@ -251,7 +271,20 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
       return Step::Done;  // sub-parameters and the like
     }
   }
-  const Mods mods = second == 'O' ? ModsFrom(p[0]) : ModsFrom(p[1]);
+  Mods mods = second == 'O' ? ModsFrom(p[0]) : ModsFrom(p[1]);
+  switch (fin) {
+    // rxvt: ~ keys with Ctrl end in ^, with Shift in $, with both in @; the
+    // arrows with Shift are CSI a-d, with Ctrl SS3 a-d.
+    case '^': mods.ctrl = true; break;
+    case '$': mods.shift = true; break;
+    case '@': mods.ctrl = mods.shift = true; break;
+    case 'a': case 'b': case 'c': case 'd': {
+      const CursorKey* arrow[] = {&kUp, &kDown, &kRight, &kLeft};
+      keys.push_back(Cursor(*arrow[fin - 'a'], Mods{second == '[', false, second == 'O'}));
+      return Step::Done;
+    }
+    default: break;
+  }
   switch (fin) {
     case 'A': keys.push_back(Cursor(kUp, mods)); return Step::Done;
     case 'B': keys.push_back(Cursor(kDown, mods)); return Step::Done;
@@ -269,7 +302,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     case 'M':
       if (second == 'O') keys.push_back(mods.alt ? Key(0xA6, 0) : mods.ctrl ? Key(0xE0, 0x0A) : Key(0xE0, 0x0D));
       return Step::Done;
-    case '~': break;
+    case '~': case '^': case '$': case '@': break;
     default: return Step::Done;
   }
   if (second != '[') return Step::Done;
@@ -283,6 +316,11 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     case 11: case 12: case 13: case 14: case 15: keys.push_back(Function(p[0] - 10, mods)); break;
     case 17: case 18: case 19: case 20: case 21: keys.push_back(Function(p[0] - 11, mods)); break;
     case 23: case 24: keys.push_back(Function(p[0] - 12, mods)); break;
+    // F13-F20: what rxvt and the Linux console send for Shift+F3..F10 (their
+    // Shift+F1 and F2 are F11 and F12).
+    case 25: case 26: keys.push_back(Function(p[0] - 22, {true, mods.alt, mods.ctrl})); break;
+    case 28: case 29: keys.push_back(Function(p[0] - 23, {true, mods.alt, mods.ctrl})); break;
+    case 31: case 32: case 33: case 34: keys.push_back(Function(p[0] - 24, {true, mods.alt, mods.ctrl})); break;
     case 200:
       paste_ = true;
       pasteCr_ = false;

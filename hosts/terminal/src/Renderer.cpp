@@ -436,7 +436,7 @@ void Renderer::RenderCursor(const pc::Display& d, bool cursorOn, std::string& ou
   const bool show = d.cursor.visible && cursorOn && d.cursor.row < rows_ && d.cursor.col < cols_;
   if (show) {
     const int shape = CursorShapeFor(d.cursor, d.cellHeight);
-    if (shape != cursorShape_) {
+    if (options_.features.cursorShape && shape != cursorShape_) {
       out += "\x1b[";
       AppendNumber(out, shape);
       out += " q";

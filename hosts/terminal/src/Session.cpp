@@ -38,7 +38,7 @@ constexpr int kMaxSignal = 65;
 struct SignalState {
   int inFd = -1;
   int outFd = -1;
-  int wakeFd = -1;
+  std::atomic<int> wakeFd{-1};  // changes while a handler may run on another thread
   termios saved{};
   termios raw{};
   char restore[64] = {};
@@ -52,7 +52,7 @@ struct SignalState {
 };
 constinit SignalState g_state;
 
-static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 void WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -87,9 +87,9 @@ void ReenterTerminal() {
   ::tcsetattr(g_state.inFd, TCSADRAIN, &g_state.raw);
   WriteAll(g_state.outFd, kSetup, sizeof kSetup - 1);
   g_state.continued.store(true);
-  if (g_state.wakeFd >= 0) {
+  if (const int fd = g_state.wakeFd.load(); fd >= 0) {
     const char c = 'c';
-    (void)!::write(g_state.wakeFd, &c, 1);
+    (void)!::write(fd, &c, 1);
   }
   errno = saved;
 }
@@ -120,9 +120,9 @@ void OnContinue(int) {
 void OnResize(int) {
   const int saved = errno;
   g_state.resized.store(true);
-  if (g_state.wakeFd >= 0) {
+  if (const int fd = g_state.wakeFd.load(); fd >= 0) {
     const char c = 'w';
-    (void)!::write(g_state.wakeFd, &c, 1);
+    (void)!::write(fd, &c, 1);
   }
   errno = saved;
 }
@@ -198,7 +198,7 @@ bool Session::Start(const Options& options, std::string& error) {
   const std::string restore = RestoreBytes(options.cursorShape);
   g_state.inFd = options.inFd;
   g_state.outFd = options.outFd;
-  g_state.wakeFd = wake_[1];
+  g_state.wakeFd.store(wake_[1]);
   g_state.saved = saved;
   g_state.raw = raw;
   std::memcpy(g_state.restore, restore.data(), restore.size());
@@ -227,7 +227,7 @@ void Session::Restore() {
   g_state.wanted.store(false);
   RestoreTerminal();
   UninstallAll();
-  g_state.wakeFd = -1;
+  g_state.wakeFd.store(-1);
   ::close(wake_[0]);
   ::close(wake_[1]);
   wake_[0] = wake_[1] = -1;

@@ -32,7 +32,7 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   if (get("TERM_PROGRAM") == "Apple_Terminal") s.features.repeat = false;
   if (StartsWith(term, "linux")) {  // the Linux console: no SU/SD, no cursor shapes
     s.features.scroll = false;
-    s.cursorShape = false;
+    s.features.cursorShape = false;
   }
 
   if (EndsWith(term, "-direct")) s.depth = ColorDepth::TrueColor;

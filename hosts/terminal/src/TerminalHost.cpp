@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -65,12 +66,19 @@ void TerminalHost::Present() {
   const int frameMs = static_cast<int>((kFrameInterval.count() + 999) / 1000);
   while (!stop_.load()) {
     int wake = -1;
+    int timeout = frameMs;
     {
       std::lock_guard lock(mutex_);
       if (session_.started()) wake = session_.wakeFd();
+      if (pending_) {
+        // A held-back frame goes out as soon as the frame interval allows,
+        // not a poll later.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastFrame_ + kFrameInterval - Clock::now());
+        timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, frameMs));
+      }
     }
     pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {wake, POLLIN, 0}};
-    ::poll(fds, 2, frameMs);
+    ::poll(fds, 2, timeout);
     if (stop_.load()) break;
     std::lock_guard lock(mutex_);
     if (session_.started()) session_.DrainWake();
@@ -89,7 +97,7 @@ bool TerminalHost::EnsureStarted() {
   so.inFd = options_.inFd;
   so.outFd = options_.outFd;
   so.handleSignals = options_.handleSignals;
-  so.cursorShape = s.cursorShape;
+  so.cursorShape = s.features.cursorShape;
   if (!session_.Start(so, error)) Fail(error, kExitNotATerminal);
   int rows = 25, cols = 80;
   if (!session_.Size(rows, cols)) rows = 24, cols = 80;
@@ -195,9 +203,17 @@ void TerminalHost::FeedInput(bool block) {
 }
 
 std::uint16_t TerminalHost::ReadKey() {
+  bool started = false;
   {
     std::lock_guard lock(mutex_);
-    Update(true, false);  // the program waits for the person, who must see the screen
+    started = started_;
+  }
+  if (started && keys_.empty()) FeedInput(false);  // keys typed or pasted already
+  {
+    std::lock_guard lock(mutex_);
+    // A program that is about to wait for the person must be seen first; one
+    // that has keys to take (a paste) keeps to the frame rate.
+    Update(true, !keys_.empty());
   }
   if (keys_.empty()) FeedInput(true);
   const std::uint16_t key = keys_.front();

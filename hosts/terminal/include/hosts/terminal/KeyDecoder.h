@@ -42,6 +42,7 @@ class KeyDecoder {
   std::uint64_t last_ = 0;  // when the pending bytes arrived
   bool paste_ = false;      // inside a bracketed paste
   bool pasteCr_ = false;    // the last pasted character was CR (a CR LF is one Enter)
+  bool skipping_ = false;   // in the rest of a sequence too long to keep: drop up to its final byte
 };
 
 // The key for one character typed (ASCII, or a CP437 code above 7Fh); nullopt

@@ -27,6 +27,7 @@ const char* Name(ColorDepth depth);  // "none", "16", "256", "truecolor"
 struct TerminalFeatures {
   bool repeat = true;  // REP (CSI n b): repeat the last character (used after ASCII only)
   bool scroll = true;  // DECSTBM with SU/SD to move rows instead of redrawing them
+  bool cursorShape = true;  // DECSCUSR (CSI n SP q): block or underline cursor
 };
 
 struct RenderOptions {

@@ -14,7 +14,6 @@ namespace hosts::term {
 struct Settings {
   ColorDepth depth = ColorDepth::Ansi16;
   TerminalFeatures features{};
-  bool cursorShape = true;  // the terminal takes DECSCUSR (CSI n SP q)
   bool usable = true;       // false for TERM=dumb, which has no cursor addressing
   std::string error;        // a malformed setting: the program cannot start
 };
