@@ -29,6 +29,10 @@ CrtcCursor BiosCursorRegisters(AdapterKind kind, std::uint8_t ch, std::uint8_t c
       --last;
     }
   }
+  // The EGA stops the cursor before its end register, so its BIOS writes the
+  // line after the last one (a value the line counter never meets when the
+  // cursor reaches the bottom of the cell).
+  if (kind == AdapterKind::EGA) ++last;
   return {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)};
 }
 
@@ -57,9 +61,15 @@ CursorView ShownCursor(AdapterKind kind, CrtcCursor regs, std::uint8_t cellHeigh
       if (start > end) return lines(start, end, true);
       return lines(start, end, false);
     case AdapterKind::EGA:
-      // The EGA ignores the control bits; end below start shows nothing.
-      if (start >= h || end < start) return view;
-      return lines(start, end >= h ? h - 1 : end, false);
+      // The EGA ignores the control bits and lights lines from the start line
+      // up to, not including, the end line, wrapping past the bottom of the
+      // cell: an end at or below the start gives a split cursor (an end of 0
+      // just the lower part). Equal registers light the start line alone.
+      if (start >= h) return view;
+      if (end == start) return lines(start, start, false);
+      if (end > start) return lines(start, (end > h ? h : end) - 1, false);
+      if (end == 0) return lines(start, h - 1, false);
+      return lines(start, end - 1, true);
     case AdapterKind::VGA:
       if ((regs.start & 0x20) != 0 || start >= h || end < start) return view;
       return lines(start, end >= h ? h - 1 : end, false);

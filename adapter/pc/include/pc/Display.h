@@ -14,7 +14,7 @@ struct CursorView {
   std::uint8_t col = 0;
   // Scan lines lit in the cell, 0-based within `cellHeight`, inclusive. When
   // `split` is set the cursor is lines 0..last plus first..cellHeight-1 (a
-  // start line below the end line on a 6845 adapter).
+  // start line below the end line on a 6845 adapter or an EGA).
   std::uint8_t first = 0;
   std::uint8_t last = 0;
   bool split = false;
