@@ -144,7 +144,7 @@ TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
   const ColorDepth depth = GetParam();
   for (const bool optional : {true, false}) {
     for (const auto& [termRows, termCols] : {std::pair{25, 80}, std::pair{31, 97}}) {
-      Renderer renderer(RenderOptions{depth, TerminalFeatures{optional, optional}});
+      Renderer renderer(RenderOptions{depth, TerminalFeatures{optional, optional, true, optional}});
       renderer.SetTerminalSize(termRows, termCols);
       VirtualTerminal vt(termRows, termCols);
       pc::Display d = Screen();
@@ -183,6 +183,53 @@ TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
         ASSERT_EQ(Compare(vt, d, depth, true, (termRows - 25) / 2, (termCols - 80) / 2), "")
             << "frame " << frame << " op " << op << " optional sequences " << optional << " terminal " << termCols
             << "x" << termRows;
+      }
+    }
+  }
+}
+
+// A few cells a frame, as a dissolve or a clock does: the cursor then goes from
+// cell to cell by every kind of move (LF, RI, BS, CR, HT, CUU/CUD/CUF/CUB,
+// VPA, CHA, cells written again, the cells put in another order). Mostly one
+// attribute, so cells already drawn with the pen are on the way; cells at the
+// right edge leave the cursor waiting to wrap; the terminal's tab stops start
+// out wrong; the shown cursor moves too.
+TEST_P(ColourRendering, SparseEditsStayExactWithEveryKindOfMove) {
+  const ColorDepth depth = GetParam();
+  for (const bool tabs : {true, false}) {
+    for (const auto& [termRows, termCols] : {std::pair{25, 80}, std::pair{31, 97}}) {
+      Renderer renderer(RenderOptions{depth, TerminalFeatures{true, true, true, tabs}});
+      renderer.SetTerminalSize(termRows, termCols);
+      VirtualTerminal vt(termRows, termCols);
+      vt.Feed("\x1b[3g\x1b[1;4H\x1bH\x1b[1;30H\x1bH");  // stops at 4 and 30 only
+      pc::Display d = Screen();
+      std::mt19937 rng(7);
+      auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+      std::string out;
+      for (int frame = 0; frame < 400; ++frame) {
+        const int count = pick(0, 12);
+        for (int i = 0; i < count; ++i) {
+          const int r = pick(0, 24), c = pick(0, 3) == 0 ? pick(72, 79) : pick(0, 79);
+          const int attr = pick(0, 7) == 0 ? pick(0, 255) : (frame / 100) * 0x10;
+          const int ch = pick(0, 3) == 0 ? pick(0x21, 0xFE) : ' ';
+          d.cells[static_cast<std::size_t>(r * 80 + c)] = static_cast<std::uint16_t>(attr << 8 | ch);
+        }
+        d.cursor.visible = frame % 3 == 0;
+        d.cursor.row = static_cast<std::uint8_t>(pick(0, 24));
+        d.cursor.col = static_cast<std::uint8_t>(pick(0, 79));
+        out.clear();
+        renderer.Render(d, true, true, out);
+        vt.Feed(out);
+        const int top = (termRows - 25) / 2, left = (termCols - 80) / 2;
+        ASSERT_EQ(Compare(vt, d, depth, true, top, left), "")
+            << "frame " << frame << " tabs " << tabs << " terminal " << termCols << "x" << termRows;
+        if (d.cursor.visible) {
+          ASSERT_EQ(vt.cursorRow(), top + d.cursor.row) << "frame " << frame;
+          ASSERT_EQ(vt.cursorCol(), left + d.cursor.col) << "frame " << frame;
+        }
+        if (!tabs) {
+          ASSERT_EQ(out.find('\t'), std::string::npos) << "frame " << frame;
+        }
       }
     }
   }

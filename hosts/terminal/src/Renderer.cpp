@@ -19,6 +19,29 @@ const std::uint8_t kPalette256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
                                       240, 63, 83, 87, 203, 207, 227, 231};
 const std::uint8_t kPaletteAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
+namespace detail {
+
+// A small fixed buffer for one candidate control sequence.
+struct Seq {
+  char data[64];
+  std::size_t size = 0;
+  // Every sequence built here is far shorter than the buffer; the bound keeps
+  // it so whatever the numbers.
+  void Add(char c) {
+    if (size < sizeof data) data[size++] = c;
+  }
+  void Add(const char* s) {
+    while (*s) Add(*s++);
+  }
+  void Num(int n) {
+    auto [end, ec] = std::to_chars(data + size, data + sizeof data, n);
+    (void)ec;
+    size = static_cast<std::size_t>(end - data);
+  }
+};
+
+}  // namespace detail
+
 const char* Name(ColorDepth depth) {
   switch (depth) {
     case ColorDepth::None: return "none";
@@ -56,24 +79,7 @@ void AppendNumber(std::string& out, int n) {
 }
 std::size_t Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 
-// A small fixed buffer for one candidate control sequence.
-struct Seq {
-  char data[64];
-  std::size_t size = 0;
-  // Every sequence built here is far shorter than the buffer; the bound keeps
-  // it so whatever the numbers.
-  void Add(char c) {
-    if (size < sizeof data) data[size++] = c;
-  }
-  void Add(const char* s) {
-    while (*s) Add(*s++);
-  }
-  void Num(int n) {
-    auto [end, ec] = std::to_chars(data + size, data + sizeof data, n);
-    (void)ec;
-    size = static_cast<std::size_t>(end - data);
-  }
-};
+using detail::Seq;
 
 void AddColor(Seq& s, ColorDepth depth, bool background, std::uint8_t color) {
   if (color == kDefaultColor) {
@@ -208,6 +214,13 @@ void Renderer::FullReset(std::string& out) {
   out += "\x1b[0m\x1b[2J";
   pen_ = Pen{true, kDefaultColor, kDefaultColor, 0};
   curRow_ = curCol_ = -1;
+  // Tab stops every 8 columns, as most terminals start, but set here so that
+  // HT goes where it is expected whatever was done to them before (TBC, HTS).
+  tabsSet_ = options_.features.tabs && termCols_ > 0;
+  if (tabsSet_) {
+    out += "\x1b[3g\x1b[H";
+    for (int c = 8; c < termCols_; c += 8) out += "\x1b[8C\x1bH";
+  }
 }
 
 void Renderer::RenderNotice(int rows, int cols, std::string& out) {
@@ -230,6 +243,47 @@ void Renderer::RenderNotice(int rows, int cols, std::string& out) {
   noticeCols_ = termCols_;
   noticeText_ = std::move(text);
   rows_ = 0;
+}
+
+// The bytes SetPen would send from `pen` for `look`, and the pen after it,
+// counted without building the sequence.
+std::size_t Renderer::PenBytes(Pen& pen, const Look& look) const {
+  std::size_t n = 0;
+  auto part = [&](std::size_t size) { n += size + (n > 0 ? 1 : 0); };
+  if (!pen.known) {
+    part(1);
+    pen = Pen{true, kDefaultColor, kDefaultColor, 0};
+  }
+  const std::uint8_t off = pen.flags & ~look.flags, on = look.flags & ~pen.flags;
+  for (std::uint8_t bit : {Look::kBold, Look::kUnderline, Look::kReverse}) {
+    if (off & bit) part(2);
+    if (on & bit) part(1);
+  }
+  pen.flags = look.flags;
+  auto colour = [&](std::uint8_t c) -> std::size_t {
+    switch (options_.depth) {
+      case ColorDepth::Ansi16: return 2;  // 30-37, 90-97, 40-47 (100-107 below)
+      case ColorDepth::Indexed256: return 5 + Digits(kPalette256[c]);
+      case ColorDepth::TrueColor: {
+        const std::uint32_t rgb = kPaletteRgb[c];
+        return 7 + Digits(static_cast<int>(rgb >> 16)) + Digits(static_cast<int>(rgb >> 8 & 0xFF)) +
+               Digits(static_cast<int>(rgb & 0xFF));
+      }
+      case ColorDepth::None: break;
+    }
+    return 0;
+  };
+  if (options_.depth != ColorDepth::None) {
+    if (look.fg != Look::kAnyColor && look.fg != pen.fg) {
+      part(colour(look.fg));
+      pen.fg = look.fg;
+    }
+    if (look.bg != pen.bg) {
+      part(look.bg >= 8 && options_.depth == ColorDepth::Ansi16 ? 3 : colour(look.bg));
+      pen.bg = look.bg;
+    }
+  }
+  return n ? n + 3 : 0;
 }
 
 std::size_t Renderer::PenCost(const Look& look) const {
@@ -280,11 +334,111 @@ void Renderer::SetPen(const Look& look, std::string& out) {
   out.append(s.data, s.size);
 }
 
-void Renderer::MoveTo(int row, int col, std::string& out) {
-  const int tr = top_ + row, tc = left_ + col;
-  if (curRow_ == tr && curCol_ == tc) return;
-  // Absolute position, always valid.
+using detail::Seq;
+
+bool Renderer::PenFits(std::uint32_t packed) const {
+  if (packed == kUnknown || !pen_.known) return false;
+  const Look look = Unpack(packed);
+  if (look.flags != pen_.flags) return false;
+  if (options_.depth == ColorDepth::None) return true;
+  return look.bg == pen_.bg && (look.fg == Look::kAnyColor || look.fg == pen_.fg);
+}
+
+int Renderer::NextTab(int col) const { return std::min((col / 8 + 1) * 8, termCols_ - 1); }
+
+// Cells from terminal column `from` up to `to` (excluded) of terminal row
+// `tr` written again as they are: possible when the terminal shows them and
+// the pen draws them unchanged. Adds nothing and returns false when not, or
+// when `s` would reach `limit` bytes.
+bool Renderer::AddRewrite(int tr, int from, int to, std::size_t limit, Seq& s) const {
+  if (from < left_ || to > left_ + cols_) return false;
+  const std::size_t start = s.size;
+  const std::uint32_t* row = &sent_[static_cast<std::size_t>((tr - top_) * cols_ - left_)];
+  for (int c = from; c < to; ++c) {
+    const std::uint32_t v = row[c];
+    if (!PenFits(v)) {
+      s.size = start;
+      return false;
+    }
+    const std::string& g = GlyphUtf8(Unpack(v).glyph);
+    if (s.size + g.size() >= limit) {
+      s.size = start;
+      return false;
+    }
+    s.Add(g.c_str());
+  }
+  return true;
+}
+
+// The shortest way along terminal row `tr` from column `from` to `to` with
+// relative moves, tabs and rewritten cells, appended to `s`; false when none
+// is shorter than `limit` bytes in all.
+bool Renderer::AddAlongRow(int tr, int from, int to, std::size_t limit, Seq& s) const {
+  const std::size_t base = s.size;
   Seq best;
+  bool found = false;
+  auto offer = [&](const Seq& c) {
+    if (base + c.size < limit && (!found || c.size < best.size)) {
+      best = c;
+      found = true;
+    }
+  };
+  auto bound = [&] { return found ? best.size : limit - std::min(limit, base); };
+  // From column x, after `prefix`: the direct steps and the rewrite.
+  auto steps = [&](const Seq& prefix, int x) {
+    const int d = to - x;
+    if (d == 0) {
+      offer(prefix);
+      return;
+    }
+    Seq c = prefix;
+    if (d < 0 && d >= -3) {
+      for (int i = 0; i < -d; ++i) c.Add('\b');
+    } else {
+      c.Add("\x1b[");
+      if (std::abs(d) != 1) c.Num(std::abs(d));
+      c.Add(d > 0 ? 'C' : 'D');
+    }
+    offer(c);
+    if (d > 0) {
+      c = prefix;
+      if (AddRewrite(tr, x, to, bound() + 1, c)) offer(c);
+    }
+  };
+  // Each origin also with tabs: up to the last stop at or before `to`, and
+  // to the first one past it.
+  auto withTabs = [&](Seq prefix, int x) {
+    steps(prefix, x);
+    if (!tabsSet_) return;
+    for (int k = 0; k < 6 && x < to; ++k) {
+      x = NextTab(x);
+      prefix.Add('\t');
+      if (prefix.size >= bound()) break;
+      steps(prefix, x);
+    }
+  };
+  Seq none;
+  withTabs(none, from);
+  if (to != from) {
+    Seq cr;
+    cr.Add('\r');
+    withTabs(cr, 0);
+    Seq cha;  // CHA: absolute column
+    cha.Add("\x1b[");
+    if (to != 0) cha.Num(to + 1);
+    cha.Add('G');
+    offer(cha);
+  }
+  if (!found) return false;
+  for (std::size_t i = 0; i < best.size; ++i) s.Add(best.data[i]);
+  return true;
+}
+
+// The shortest way from terminal cell (fromRow, fromCol) (-1: not known) to
+// (tr, tc).
+void Renderer::PlanMove(int fromRow, int fromCol, int tr, int tc, Seq& best) const {
+  // Absolute position, always valid.
+  best.size = 0;
   best.Add("\x1b[");
   if (tr != 0 || tc != 0) best.Num(tr + 1);
   if (tc != 0) {
@@ -292,47 +446,32 @@ void Renderer::MoveTo(int row, int col, std::string& out) {
     best.Num(tc + 1);
   }
   best.Add('H');
-  if (curRow_ >= 0) {
-    Seq rel;
-    const int dr = tr - curRow_;
-    if (dr > 0 && dr <= 4) {
-      for (int i = 0; i < dr; ++i) rel.Add('\n');  // output processing is off: LF only moves down
-    } else if (dr != 0) {
-      rel.Add("\x1b[");
-      if (std::abs(dr) != 1) rel.Num(std::abs(dr));
-      rel.Add(dr > 0 ? 'B' : 'A');
-    }
-    const int dc = tc - curCol_;
-    if (dc != 0) {
-      if (tc == 0) {
-        rel.Add('\r');
-      } else if (dc < 0 && dc >= -3) {
-        for (int i = 0; i < -dc; ++i) rel.Add('\b');
-      } else {
-        rel.Add("\x1b[");
-        if (std::abs(dc) != 1) rel.Num(std::abs(dc));
-        rel.Add(dc > 0 ? 'C' : 'D');
-      }
-    }
-    if (rel.size < best.size) best = rel;
-    // On the same row a few cells the terminal already shows may be cheaper to
-    // write again than to step over, when they need no change of colours.
-    if (dr == 0 && dc > 0 && dc <= 6 && curCol_ >= left_) {
-      const int from = curCol_ - left_;
-      std::size_t cost = 0;
-      bool ok = true;
-      for (int c = from; c < col && ok; ++c) {
-        const std::uint32_t v = sent_[static_cast<std::size_t>(row * cols_ + c)];
-        if (v == kUnknown || PenCost(Unpack(v)) != 0) ok = false;
-        else cost += GlyphUtf8(Unpack(v).glyph).size();
-      }
-      if (ok && cost <= best.size) {
-        for (int c = from; c < col; ++c) out += GlyphUtf8(Unpack(sent_[static_cast<std::size_t>(row * cols_ + c)]).glyph);
-        curCol_ = tc;
-        return;
-      }
-    }
+  if (fromRow < 0 || fromCol < 0) return;
+  // Up or down first (the column stays), then along the row.
+  Seq down;
+  const int dr = tr - fromRow;
+  if (dr > 0 && dr <= 4) {
+    for (int i = 0; i < dr; ++i) down.Add('\n');  // output processing is off: LF only moves down
+  } else if (dr == -1) {
+    down.Add("\x1bM");  // RI: never at the top margin here, so it does not scroll
+  } else if (dr != 0) {
+    down.Add("\x1b[");
+    if (std::abs(dr) != 1) down.Num(std::abs(dr));
+    down.Add(dr > 0 ? 'B' : 'A');
+    Seq vpa;  // VPA: absolute row
+    vpa.Add("\x1b[");
+    if (tr != 0) vpa.Num(tr + 1);
+    vpa.Add('d');
+    if (vpa.size < down.size) down = vpa;
   }
+  if (down.size < best.size && AddAlongRow(tr, fromCol, tc, best.size, down)) best = down;
+}
+
+void Renderer::MoveTo(int row, int col, std::string& out) {
+  const int tr = top_ + row, tc = left_ + col;
+  if (curRow_ == tr && curCol_ == tc) return;
+  Seq best;
+  PlanMove(curRow_, curCol_, tr, tc, best);
   out.append(best.data, best.size);
   curRow_ = tr;
   curCol_ = tc;
@@ -545,44 +684,144 @@ void Renderer::Load(const Saved& s) {
 
 void Renderer::DrawCells(std::string& out) {
   const int rows = rows_, cols = cols_;
-
+  // The runs of cells to draw: runs of cells that look alike, each up to the
+  // last one that changed.
+  runs_.clear();
   for (int r = 0; r < rows; ++r) {
     const std::uint32_t* l = &looks_[static_cast<std::size_t>(r * cols)];
-    std::uint32_t* s = &sent_[static_cast<std::size_t>(r * cols)];
+    const std::uint32_t* s = &sent_[static_cast<std::size_t>(r * cols)];
     if (std::memcmp(l, s, static_cast<std::size_t>(cols) * sizeof *l) == 0) continue;  // most rows
     for (int c = 0; c < cols;) {
       if (l[c] == s[c]) {
         ++c;
         continue;
       }
-      // A run of cells that look alike, up to the last one that changed.
       int run = 1;
       while (c + run < cols && l[c + run] == l[c]) ++run;
       while (run > 1 && s[c + run - 1] == l[c]) --run;
-      const Look look = Unpack(l[c]);
-      MoveTo(r, c, out);
-      SetPen(look, out);
-      const std::string& g = GlyphUtf8(look.glyph);
-      out += g;
-      if (run > 1) {
-        const std::size_t repeatCost = 3 + Digits(run - 1);
-        // REP only after an ASCII character: tmux, for one, does not repeat a
-        // character sent as several UTF-8 bytes.
-        if (options_.features.repeat && g.size() == 1 && repeatCost < static_cast<std::size_t>(run - 1)) {
-          out += "\x1b[";
-          AppendNumber(out, run - 1);
-          out += 'b';
-        } else {
-          for (int i = 1; i < run; ++i) out += g;
-        }
-      }
-      curCol_ += run;
-      if (curCol_ >= termCols_) curRow_ = curCol_ = -1;  // pending wrap: position uncertain
-      std::fill(s + c, s + c + run, l[c]);
-      if (static_cast<std::size_t>(r) < sentHashValid_.size()) sentHashValid_[static_cast<std::size_t>(r)] = false;
+      runs_.push_back(Run{r, c, run});
       c += run;
     }
   }
+  if (runs_.empty()) return;
+  // Runs that follow each other (a word in several colours) are in their best
+  // order already.
+  bool chained = true;
+  for (std::size_t i = 1; i < runs_.size() && chained; ++i)
+    chained = runs_[i].row == runs_[i - 1].row && runs_[i].col == runs_[i - 1].col + runs_[i - 1].count;
+  if (!chained && runs_.size() >= 2 && runs_.size() <= kMaxOrdered && curRow_ >= 0) OrderRuns();
+  for (const Run& run : runs_) DrawRun(run, out);
+}
+
+void Renderer::OrderRuns() {
+  // Few runs (a scatter of single cells): try every order, each step costing
+  // the move to the run and the change of pen on the way; the first step
+  // starts at the cursor. Row order is the first tried and wins ties.
+  const std::size_t n = runs_.size();
+  std::uint16_t move[kMaxOrdered + 1][kMaxOrdered];
+  Look look[kMaxOrdered];
+  Seq seq;
+  for (std::size_t to = 0; to < n; ++to)
+    look[to] = Unpack(looks_[static_cast<std::size_t>(runs_[to].row * cols_ + runs_[to].col)]);
+  for (std::size_t from = 0; from <= n; ++from) {
+    int fr = curRow_, fc = curCol_;
+    if (from < n) {
+      const Run& a = runs_[from];
+      fr = top_ + a.row;
+      fc = left_ + a.col + a.count;
+      if (fc >= termCols_) fr = fc = -1;
+    }
+    for (std::size_t to = 0; to < n; ++to) {
+      if (to == from) continue;
+      PlanMove(fr, fc, top_ + runs_[to].row, left_ + runs_[to].col, seq);
+      move[from][to] = static_cast<std::uint16_t>(seq.size);
+    }
+  }
+  // The exact cost of an order: moves, and pens carried from run to run.
+  auto costOf = [&](const std::uint8_t* order) {
+    Pen pen = pen_;
+    std::size_t total = 0, at = n;
+    for (std::size_t i = 0; i < n; ++i) {
+      total += move[at][order[i]] + PenBytes(pen, look[order[i]]);
+      at = order[i];
+    }
+    return total;
+  };
+  std::array<std::uint8_t, kMaxOrdered> rowOrder{}, bestOrder{};
+  for (std::size_t i = 0; i < n; ++i) rowOrder[i] = static_cast<std::uint8_t>(i);
+  // Held-Karp over subsets; a step's pen change is reckoned from the pen the
+  // run before left (its foreground, when it showed none, taken as today's).
+  std::uint16_t pen[kMaxOrdered][kMaxOrdered];
+  Pen after[kMaxOrdered + 1];
+  after[n] = pen_;
+  for (std::size_t a = 0; a < n; ++a) {
+    after[a] = Pen{true, look[a].fg == Look::kAnyColor ? pen_.fg : look[a].fg, look[a].bg, look[a].flags};
+  }
+  for (std::size_t a = 0; a <= n; ++a)
+    for (std::size_t b = 0; b < n; ++b) {
+      if (a == b) continue;
+      Pen p = after[a];
+      const std::size_t c = move[a][b] + PenBytes(p, look[b]);
+      (a == n ? first_[b] : pen[a][b]) = static_cast<std::uint16_t>(c);
+    }
+  const std::size_t full = (std::size_t{1} << n) - 1;
+  for (std::size_t m = 1; m <= full; ++m)
+    for (std::size_t b = 0; b < n; ++b) dp_[m][b] = 0xFFFF;
+  for (std::size_t b = 0; b < n; ++b) dp_[std::size_t{1} << b][b] = first_[b];
+  for (std::size_t m = 1; m <= full; ++m) {
+    for (std::size_t a = 0; a < n; ++a) {
+      if (!(m >> a & 1) || dp_[m][a] == 0xFFFF) continue;
+      for (std::size_t b = 0; b < n; ++b) {
+        if (m >> b & 1) continue;
+        const std::size_t m2 = m | std::size_t{1} << b;
+        const auto c = static_cast<std::uint16_t>(dp_[m][a] + pen[a][b]);
+        if (c < dp_[m2][b]) {
+          dp_[m2][b] = c;
+          from_[m2][b] = static_cast<std::uint8_t>(a);
+        }
+      }
+    }
+  }
+  std::size_t last = 0;
+  for (std::size_t b = 1; b < n; ++b)
+    if (dp_[full][b] < dp_[full][last]) last = b;
+  for (std::size_t m = full, i = n; i-- > 0;) {
+    bestOrder[i] = static_cast<std::uint8_t>(last);
+    const std::size_t prev = from_[m][last];
+    m &= ~(std::size_t{1} << last);
+    last = prev;
+  }
+  if (costOf(bestOrder.data()) >= costOf(rowOrder.data())) return;
+  std::array<Run, kMaxOrdered> sorted;
+  for (std::size_t i = 0; i < n; ++i) sorted[i] = runs_[bestOrder[i]];
+  std::copy(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n), runs_.begin());
+}
+
+void Renderer::DrawRun(const Run& r, std::string& out) {
+  const std::size_t at = static_cast<std::size_t>(r.row * cols_ + r.col);
+  const std::uint32_t v = looks_[at];
+  const int run = r.count;
+  const Look look = Unpack(v);
+  MoveTo(r.row, r.col, out);
+  SetPen(look, out);
+  const std::string& g = GlyphUtf8(look.glyph);
+  out += g;
+  if (run > 1) {
+    const std::size_t repeatCost = 3 + Digits(run - 1);
+    // REP only after an ASCII character: tmux, for one, does not repeat a
+    // character sent as several UTF-8 bytes.
+    if (options_.features.repeat && g.size() == 1 && repeatCost < static_cast<std::size_t>(run - 1)) {
+      out += "\x1b[";
+      AppendNumber(out, run - 1);
+      out += 'b';
+    } else {
+      for (int i = 1; i < run; ++i) out += g;
+    }
+  }
+  curCol_ += run;
+  if (curCol_ >= termCols_) curRow_ = curCol_ = -1;  // pending wrap: position uncertain
+  std::fill(sent_.begin() + static_cast<std::ptrdiff_t>(at), sent_.begin() + static_cast<std::ptrdiff_t>(at) + run, v);
+  if (static_cast<std::size_t>(r.row) < sentHashValid_.size()) sentHashValid_[static_cast<std::size_t>(r.row)] = false;
 }
 
 }  // namespace hosts::term

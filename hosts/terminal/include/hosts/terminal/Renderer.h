@@ -12,6 +12,10 @@
 
 namespace hosts::term {
 
+namespace detail {
+struct Seq;
+}
+
 // How many colours the terminal shows.
 enum class ColorDepth : std::uint8_t {
   None,       // no colour at all: intensity, reverse and underline only
@@ -28,6 +32,7 @@ struct TerminalFeatures {
   bool repeat = true;  // REP (CSI n b): repeat the last character (used after ASCII only)
   bool scroll = true;  // DECSTBM with SU/SD to move rows instead of redrawing them
   bool cursorShape = true;  // DECSCUSR (CSI n SP q): block or underline cursor
+  bool tabs = true;  // TBC and HTS: the renderer sets stops every 8 columns and moves with HT
 };
 
 struct RenderOptions {
@@ -113,12 +118,24 @@ class Renderer {
   };
   bool FindScroll(Scroll& found);
   void ApplyScroll(const Scroll& scroll, std::string& out);
+  struct Run {
+    int row = 0, col = 0, count = 0;  // cells alike from (row, col) on
+  };
+  static constexpr std::size_t kMaxOrdered = 6;  // runs put in the cheapest order
   void DrawCells(std::string& out);
+  void OrderRuns();
+  void DrawRun(const Run& run, std::string& out);
   Saved Save() const;
   void Load(const Saved& saved);
   void MoveTo(int row, int col, std::string& out);
+  void PlanMove(int fromRow, int fromCol, int tr, int tc, detail::Seq& best) const;
+  bool PenFits(std::uint32_t packed) const;
+  int NextTab(int col) const;
+  bool AddRewrite(int tr, int from, int to, std::size_t limit, detail::Seq& s) const;
+  bool AddAlongRow(int tr, int from, int to, std::size_t limit, detail::Seq& s) const;
   void SetPen(const Look& look, std::string& out);
   std::size_t PenCost(const Look& look) const;
+  std::size_t PenBytes(Pen& pen, const Look& look) const;
   void RenderCursor(const pc::Display& display, bool cursorOn, std::string& out);
 
   RenderOptions options_;
@@ -134,6 +151,11 @@ class Renderer {
   std::vector<std::uint32_t> looks_;  // the frame being drawn, same layout
   std::vector<std::uint64_t> rowHash_, sentHash_;
   std::vector<int> changed_;
+  std::vector<Run> runs_;
+  // Cheapest ways through a subset of the runs ending at one of them.
+  std::uint16_t dp_[1 << kMaxOrdered][kMaxOrdered] = {};
+  std::uint8_t from_[1 << kMaxOrdered][kMaxOrdered] = {};
+  std::uint16_t first_[kMaxOrdered] = {};
   std::vector<bool> sentHashValid_;
   // Packed looks per attribute for the current kind of display (tableKey_):
   // a drawn character (code in the low byte; top bit: the character does not
@@ -146,6 +168,7 @@ class Renderer {
   int curRow_ = -1, curCol_ = -1;  // the terminal's cursor; -1: unknown
   int cursorShape_ = -1;           // DECSCUSR last asked for; -1: none yet
   int cursorVisible_ = -1;         // -1 unknown, 0 hidden, 1 shown
+  bool tabsSet_ = false;           // the terminal has our tab stops
 };
 
 // The DECSCUSR shape for the adapter's cursor: 2 (steady block) or 4 (steady
