@@ -2,7 +2,10 @@
 #pragma once
 
 #include <VUSCREEN>
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "adapter/Services.h"
@@ -16,6 +19,24 @@ class Machine : public hosts::HeadlessMachine {
  public:
   explicit Machine(const pc::MachineConfig& config = {}) : hosts::HeadlessMachine(config) { vuscreen::VuInit(); }
 };
+
+// VuInit on a PC whose host catches exits: the exit status (-1 when the
+// library started) and what it printed on standard output.
+struct InitResult {
+  int status = -1;
+  std::string output;
+};
+inline InitResult InitCatchingExit() {
+  InitResult r;
+  testing::internal::CaptureStdout();
+  try {
+    vuscreen::VuInit();
+  } catch (const hosts::ProgramExit& exit) {
+    r.status = exit.status();
+  }
+  r.output = testing::internal::GetCapturedStdout();
+  return r;
+}
 
 // `count` bytes of the current PC's memory from segment:offset.
 inline std::vector<std::uint8_t> Bytes(std::uint16_t segment, std::uint16_t offset, std::size_t count) {

@@ -87,9 +87,9 @@ TEST(StartUpAgain, AcceptsATextModeSetWithoutClearing) {
     ASSERT_EQ(GetVideoMode(), c.mode);  // the BIOS reports the bit
     const auto mode = static_cast<BYTE>(c.mode & 0x7Fu);
     VuWrite(1, 1, 0x1F, "kept");
-    testing::internal::CaptureStdout();
-    EXPECT_NO_THROW(VuInit());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const auto init = vutest::InitCatchingExit();
+    EXPECT_EQ(init.status, -1);
+    EXPECT_EQ(init.output, "");
     EXPECT_EQ(VideoMode, mode);
     EXPECT_EQ(CursorUnderline, mode == 7 ? 0xCB : 0x76);
     EXPECT_EQ(m.Text(1, 1, 4), "kept");
@@ -116,15 +116,9 @@ TEST(WrongVideoMode, ReportsOnStandardOutputAndExitsWithStatus2) {
     hosts::HeadlessMachine m({.adapter = c.adapter, .mode = c.mode});
     m.host().CatchExit(true);
     const pc::Display before = m.Display();
-    int status = -1;
-    testing::internal::CaptureStdout();
-    try {
-      VuInit();
-    } catch (const hosts::ProgramExit& exit) {
-      status = exit.status();
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Wrong video mode\r\n");
-    EXPECT_EQ(status, 2);
+    const auto init = vutest::InitCatchingExit();
+    EXPECT_EQ(init.output, "Wrong video mode\r\n");
+    EXPECT_EQ(init.status, 2);
     EXPECT_EQ(m.Display(), before);
   }
 }

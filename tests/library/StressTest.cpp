@@ -306,21 +306,14 @@ class Stress {
       case 20: {
         if (!OneIn(4)) break;
         const BYTE before = VideoMode;
-        int status = -1;
-        testing::internal::CaptureStdout();
-        try {
-          VuInit();
-        } catch (const hosts::ProgramExit& exit) {
-          status = exit.status();
-        }
-        const std::string out = testing::internal::GetCapturedStdout();
-        if (status != -1) {
-          ASSERT_EQ(status, 2);
-          ASSERT_EQ(out, "Wrong video mode\r\n");
+        const auto init = vutest::InitCatchingExit();
+        if (init.status != -1) {
+          ASSERT_EQ(init.status, 2);
+          ASSERT_EQ(init.output, "Wrong video mode\r\n");
           SetVideoMode(before);  // back into a mode the library works in
           VuInit();
         } else {
-          ASSERT_EQ(out, "");
+          ASSERT_EQ(init.output, "");
         }
         Refresh();
         ASSERT_TRUE(inMode_);

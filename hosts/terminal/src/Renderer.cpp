@@ -286,15 +286,6 @@ std::size_t Renderer::PenBytes(Pen& pen, const Look& look) const {
   return n ? n + 3 : 0;
 }
 
-std::size_t Renderer::PenCost(const Look& look) const {
-  std::string tmp;
-  Renderer& self = const_cast<Renderer&>(*this);
-  const Pen saved = pen_;
-  self.SetPen(look, tmp);
-  self.pen_ = saved;
-  return tmp.size();
-}
-
 void Renderer::SetPen(const Look& look, std::string& out) {
   Seq s;
   s.Add("\x1b[");

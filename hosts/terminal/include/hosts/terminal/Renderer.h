@@ -134,7 +134,6 @@ class Renderer {
   bool AddRewrite(int tr, int from, int to, std::size_t limit, detail::Seq& s) const;
   bool AddAlongRow(int tr, int from, int to, std::size_t limit, detail::Seq& s) const;
   void SetPen(const Look& look, std::string& out);
-  std::size_t PenCost(const Look& look) const;
   std::size_t PenBytes(Pen& pen, const Look& look) const;
   void RenderCursor(const pc::Display& display, bool cursorOn, std::string& out);
 
