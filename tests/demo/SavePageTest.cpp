@@ -79,7 +79,7 @@ TEST(DemoSavePage, WindowsMoveOverTheShadedPageWithoutATrace) {
   const pc::MachineConfig config{};
   WatchingHost host(config.time);
   pc::PC pc(config, host);
-  pc::ScopedPC scope(pc);
+  hosts::ScopedPC scope(pc);
   host.CatchExit(true);
   constexpr std::size_t kSavePrompt = 19;
   for (std::size_t i = 0; i < kSavePrompt + 1; ++i) host.Key(pc::keys::Enter);

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "hosts/HeadlessHost.h"
-#include "pc/PC.h"
+#include "hosts/ProgramMachine.h"
 
 namespace hosts {
 
@@ -40,7 +40,7 @@ class HeadlessMachine {
  private:
   HeadlessHost host_;
   pc::PC pc_;
-  pc::ScopedPC scope_;
+  hosts::ScopedPC scope_;
 };
 
 }  // namespace hosts

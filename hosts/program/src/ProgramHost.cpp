@@ -5,20 +5,14 @@
 #include <string_view>
 
 #include "hosts/HeadlessHost.h"
-#include "pc/PC.h"
-#ifdef VU_HAVE_TERMINAL_HOST
+#include "hosts/ProgramMachine.h"
 #include "hosts/TerminalHost.h"
-#endif
 
-std::unique_ptr<pc::Host> pc::CreateProgramHost() {
+std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   const char* setting = std::getenv("VUPC_HOST");
   const std::string_view name = setting ? setting : "";
   if (name == "headless") return std::make_unique<hosts::HeadlessHost>();
-#ifdef VU_HAVE_TERMINAL_HOST
   if (name.empty() || name == "terminal") return hosts::MakeTerminalHost();
-#else
-  if (name.empty()) return std::make_unique<hosts::HeadlessHost>();
-#endif
   std::fprintf(stderr, "VUPC_HOST: unknown host \"%.*s\"\n", static_cast<int>(name.size()), name.data());
   std::exit(78);
 }

@@ -51,25 +51,4 @@ class PC {
   std::atomic<std::uint64_t> version_{0};
 };
 
-// The PC that adapter::Intr and adapter::Mem reach: the one installed with
-// ScopedPC, else the program's own, made on first use from the environment
-// (ConfigFromEnvironment) with the host CreateProgramHost gives.
-PC& CurrentPC();
-
-// Makes `pc` the current PC while it lives (tests, tools); nests.
-class ScopedPC {
- public:
-  explicit ScopedPC(PC& pc);
-  ~ScopedPC();
-  ScopedPC(const ScopedPC&) = delete;
-  ScopedPC& operator=(const ScopedPC&) = delete;
-
- private:
-  PC* previous_;
-};
-
-// The host of the program's own PC. Not defined by the PC: every program links
-// exactly one definition (see hosts/), which decides how the PC is shown.
-std::unique_ptr<Host> CreateProgramHost();
-
 }  // namespace pc
