@@ -79,7 +79,7 @@ void QuitProgram() {
 
 std::string_view Heading(int page) {
   return page >= 0 && page < static_cast<int>(kHeadings.size()) ? kHeadings[static_cast<std::size_t>(page)]
-                                                                  : std::string_view{};
+                                                                : std::string_view{};
 }
 
 void PageTitles(int page) {

@@ -5,6 +5,7 @@
 
 namespace adapter {
 
+// clang-format off
 const std::array<char32_t, 256> kCp437ToUnicode = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -39,6 +40,7 @@ const std::array<char32_t, 256> kCp437ToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 namespace {
 
@@ -57,9 +59,7 @@ const ReverseTable& Reverse() {
 
 }  // namespace
 
-char32_t Cp437Glyph(std::uint8_t code) {
-  return (code == 0x00 || code == 0xFF) ? U' ' : kCp437ToUnicode[code];
-}
+char32_t Cp437Glyph(std::uint8_t code) { return (code == 0x00 || code == 0xFF) ? U' ' : kCp437ToUnicode[code]; }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {
   if (cp < 0x80) return static_cast<std::uint8_t>(cp);

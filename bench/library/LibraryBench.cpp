@@ -2,10 +2,9 @@
 // through the PC's memory decoder under its lock, as a host may be reading).
 #include <benchmark/benchmark.h>
 
+#include <VUSCREEN>
 #include <array>
 #include <string>
-
-#include <VUSCREEN>
 
 #include "hosts/HeadlessMachine.h"
 

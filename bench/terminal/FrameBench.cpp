@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
     if (arg == "--depth") {
-      depth = value == "256" ? ColorDepth::Indexed256 : value == "truecolor" ? ColorDepth::TrueColor
-              : value == "none"                      ? ColorDepth::None : ColorDepth::Ansi16;
+      depth = value == "256"         ? ColorDepth::Indexed256
+              : value == "truecolor" ? ColorDepth::TrueColor
+              : value == "none"      ? ColorDepth::None
+                                     : ColorDepth::Ansi16;
       ++i;
     } else if (arg == "--out") {
       outDir = value;
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
       checkDir = value;
       ++i;
     } else {
-      std::fprintf(stderr, "usage: %s [--depth 16|256|truecolor|none] [--out DIR] [--check DIR] [--trace WORKLOAD]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--depth 16|256|truecolor|none] [--out DIR] [--check DIR] [--trace WORKLOAD]\n",
+                   argv[0]);
       return 2;
     }
   }

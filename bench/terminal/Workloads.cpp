@@ -147,7 +147,8 @@ Workload Noise() {
 PythonRandom::PythonRandom(std::uint32_t seed) {
   // init_genrand(19650218), then init_by_array({seed}), as random.seed(int) does.
   mt_[0] = 19650218u;
-  for (int i = 1; i < 624; ++i) mt_[i] = 1812433253u * (mt_[i - 1] ^ (mt_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+  for (int i = 1; i < 624; ++i)
+    mt_[i] = 1812433253u * (mt_[i - 1] ^ (mt_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   int i = 1;
   for (int k = 624; k > 0; --k) {
     mt_[i] = (mt_[i] ^ ((mt_[i - 1] ^ (mt_[i - 1] >> 30)) * 1664525u)) + seed;  // key[0], j = 0

@@ -2,8 +2,8 @@
 
 namespace pc {
 
-CrtcCursor BiosCursorRegisters(AdapterKind kind, std::uint8_t ch, std::uint8_t cl,
-                               std::uint8_t cellHeight, bool emulation) {
+CrtcCursor BiosCursorRegisters(AdapterKind kind, std::uint8_t ch, std::uint8_t cl, std::uint8_t cellHeight,
+                               bool emulation) {
   if (kind == AdapterKind::MDA || kind == AdapterKind::CGA) return {ch, cl};  // the 6845 gets them as given
   if ((ch & 0x60) == 0x20) return {0x1E, 0x00};  // "cursor off": a start line below any cell
   if (!emulation || ((ch | cl) & 0xE0) != 0) return {ch, cl};

@@ -17,8 +17,8 @@ struct CrtcCursor {
 
 // What the BIOS writes to the CRTC for CH/CL. EGA and VGA BIOSes scale shapes
 // given for an 8-line cell to the cell height when cursor emulation is on.
-CrtcCursor BiosCursorRegisters(AdapterKind kind, std::uint8_t ch, std::uint8_t cl,
-                               std::uint8_t cellHeight, bool emulation);
+CrtcCursor BiosCursorRegisters(AdapterKind kind, std::uint8_t ch, std::uint8_t cl, std::uint8_t cellHeight,
+                               bool emulation);
 
 // The scan lines the adapter lights for those registers (visible, first, last,
 // split; the position is not set here).

@@ -24,9 +24,22 @@ std::optional<std::uint16_t> StandardKey(std::uint16_t key) {
   if (ch == 0xF0 && scan != 0) return std::nullopt;
   if (ch == 0x00) {
     switch (scan) {  // Alt+Esc, Alt+Backspace, Alt+Enter, Alt+punctuation, keypad 5 and Alt+keypad keys
-      case 0x01: case 0x0E: case 0x1A: case 0x1B: case 0x1C: case 0x27: case 0x28: case 0x29:
-      case 0x2B: case 0x33: case 0x34: case 0x35: case 0x37: case 0x4A: case 0x4C: case 0x4E:
-        return std::nullopt;
+      case 0x01:
+      case 0x0E:
+      case 0x1A:
+      case 0x1B:
+      case 0x1C:
+      case 0x27:
+      case 0x28:
+      case 0x29:
+      case 0x2B:
+      case 0x33:
+      case 0x34:
+      case 0x35:
+      case 0x37:
+      case 0x4A:
+      case 0x4C:
+      case 0x4E: return std::nullopt;
       default: break;
     }
   }
@@ -48,8 +61,8 @@ Clock ClockAt(std::uint64_t micros) {
 }
 
 void SetZero(adapter::Registers& r, bool on) {
-  r.Flags = static_cast<std::uint16_t>(on ? (r.Flags | adapter::Registers::kZero)
-                                          : (r.Flags & ~adapter::Registers::kZero));
+  r.Flags =
+      static_cast<std::uint16_t>(on ? (r.Flags | adapter::Registers::kZero) : (r.Flags & ~adapter::Registers::kZero));
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ struct PC::Impl {
   bool SetCursorShape(std::uint8_t ch, std::uint8_t cl);
   bool SetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t col);
   bool SelectPage(std::uint8_t page);
-  bool Scroll(bool up, std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
-              std::uint8_t bottom, std::uint8_t right);
+  bool Scroll(bool up, std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
+              std::uint8_t right);
   bool LoadRomFont(std::uint8_t height);
   bool SetBlink(bool on);
   std::uint8_t TextRows() const;  // rows the BIOS believes the screen has
@@ -81,8 +81,8 @@ struct PC::Impl {
 
   // Adapter hardware state.
   std::uint8_t mode = 3;
-  std::uint32_t window = 0xB8000;  // where the CPU sees vram; 0 when none
-  std::uint16_t scanLines = 400;   // 200, 350 or 400
+  std::uint32_t window = 0xB8000;     // where the CPU sees vram; 0 when none
+  std::uint16_t scanLines = 400;      // 200, 350 or 400
   std::uint16_t nextScanLines = 400;  // VGA: chosen with AH=12h BL=30h for the next mode set
   std::uint8_t cellHeight = 16;
   std::uint8_t rows = 25;

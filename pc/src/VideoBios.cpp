@@ -181,8 +181,8 @@ bool PC::Impl::VideoInterrupt(adapter::Registers& r) {
     case 0x08: {
       if (!IsTextMode(mode) || r.BH() > 7) return false;
       const std::uint16_t pos = BdaWord(static_cast<std::uint16_t>(bda::kCursorPos + 2 * r.BH()));
-      const std::uint32_t at = BdaWord(bda::kPageSize) * r.BH() +
-                               ((pos >> 8) * BdaWord(bda::kColumns) + (pos & 0xFFu)) * 2;
+      const std::uint32_t at =
+          BdaWord(bda::kPageSize) * r.BH() + ((pos >> 8) * BdaWord(bda::kColumns) + (pos & 0xFFu)) * 2;
       r.AL() = Vram(at);
       r.AH() = Vram(at + 1);
       return false;

@@ -6,6 +6,7 @@
 #include "pc/Machine.h"
 
 namespace pc {
+// clang-format off
 
 inline bool IsTextMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
 
@@ -55,4 +56,5 @@ inline std::uint8_t ModeControlRegister(std::uint8_t mode) {
   }
 }
 
+// clang-format on
 }  // namespace pc

@@ -55,7 +55,9 @@ TEST_P(EscAtPrompt, EndsAtOnceWithACleanScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrompts, EscAtPrompt, ::testing::Range<std::size_t>(0, kPrompts),
-                         [](const ::testing::TestParamInfo<std::size_t>& p) { return "Prompt" + std::to_string(p.param + 1); });
+                         [](const ::testing::TestParamInfo<std::size_t>& p) {
+                           return "Prompt" + std::to_string(p.param + 1);
+                         });
 
 TEST(DemoExit, EscAtTheFontPageOnAnEgaKeeps43Rows) {
   const pc::MachineConfig config = Machine(pc::AdapterKind::EGA);
@@ -75,12 +77,8 @@ TEST(DemoExit, KeysAtAPrompt) {
     std::uint16_t key;
     bool quits;
   } cases[] = {
-      {"Esc", pc::keys::Esc, true},
-      {"Enter", pc::keys::Enter, false},
-      {"Space", pc::keys::Space, false},
-      {"F1", pc::keys::F(1), false},
-      {"F10", pc::keys::F(10), false},
-      {"Up", pc::keys::Up, false},
+      {"Esc", pc::keys::Esc, true},           {"Enter", pc::keys::Enter, false}, {"Space", pc::keys::Space, false},
+      {"F1", pc::keys::F(1), false},          {"F10", pc::keys::F(10), false},   {"Up", pc::keys::Up, false},
       {"q", pc::keys::Key(0x10, 'q'), false},
   };
   for (const auto& c : cases) {
@@ -152,17 +150,16 @@ TEST_P(DemoOn, RunsToTheEnd) {
   EXPECT_EQ(Text(font, 6, 33, 15), "Font Procedures");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Machines, DemoOn,
-    ::testing::Values(MachineCase{"Vga25", Machine(), 12, 50},
-                      MachineCase{"Vga50", Machine(pc::AdapterKind::VGA, 50), 25, 50},
-                      MachineCase{"VgaMode2", Machine(pc::AdapterKind::VGA, 25, 2), 12, 50},
-                      MachineCase{"Ega25", Machine(pc::AdapterKind::EGA), 12, 43},
-                      MachineCase{"Ega43", Machine(pc::AdapterKind::EGA, 43), 21, 43},
-                      // Neither can load the 8x8 font: the font page keeps 25 rows.
-                      MachineCase{"Cga", Machine(pc::AdapterKind::CGA), 12, 25},
-                      MachineCase{"MdaMode7", Machine(pc::AdapterKind::MDA, 25, 7), 12, 25}),
-    [](const ::testing::TestParamInfo<MachineCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Machines, DemoOn,
+                         ::testing::Values(MachineCase{"Vga25", Machine(), 12, 50},
+                                           MachineCase{"Vga50", Machine(pc::AdapterKind::VGA, 50), 25, 50},
+                                           MachineCase{"VgaMode2", Machine(pc::AdapterKind::VGA, 25, 2), 12, 50},
+                                           MachineCase{"Ega25", Machine(pc::AdapterKind::EGA), 12, 43},
+                                           MachineCase{"Ega43", Machine(pc::AdapterKind::EGA, 43), 21, 43},
+                                           // Neither can load the 8x8 font: the font page keeps 25 rows.
+                                           MachineCase{"Cga", Machine(pc::AdapterKind::CGA), 12, 25},
+                                           MachineCase{"MdaMode7", Machine(pc::AdapterKind::MDA, 25, 7), 12, 25}),
+                         [](const ::testing::TestParamInfo<MachineCase>& p) { return std::string(p.param.name); });
 
 // The random pictures follow the time of day the PC started at.
 TEST(DemoRandom, SeededFromTheTimeOfDay) {

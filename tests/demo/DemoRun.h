@@ -32,7 +32,7 @@ struct DemoRun {
   // The cursor shape word in the BIOS data area, at start-up and at the end.
   std::uint16_t startCursor = 0;
   std::uint16_t biosCursor = 0;
-  std::uint8_t crtRows = 0;      // the library's CRTRows when the program ended
+  std::uint8_t crtRows = 0;  // the library's CRTRows when the program ended
 };
 
 // A machine to start on; the defaults are a VGA in mode 3 with 25 rows.

@@ -117,9 +117,7 @@ void ExpectCells(const pc::Display& d, const PromptCase& c, const Area& area,
 // One whole run with Enter at every prompt, shared by the tests below.
 class DemoScreens : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    run_ = new DemoRun(RunDemo(StartingAt({9, 41, 27, 53}), Enters(kPrompts)));
-  }
+  static void SetUpTestSuite() { run_ = new DemoRun(RunDemo(StartingAt({9, 41, 27, 53}), Enters(kPrompts))); }
   static void TearDownTestSuite() {
     delete run_;
     run_ = nullptr;
@@ -214,7 +212,7 @@ TEST_F(DemoScreens, RandomWordsFillsAndBoxesKeepToTheirRules) {
     const std::string_view line = entry.second;
     ExpectCells(At(i), Cases()[i], Cases()[i].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
       const bool onLine = r == 13 && col >= 33 && col < 33 + static_cast<int>(line.size()) &&
-                        ch == static_cast<std::uint8_t>(line[static_cast<std::size_t>(col - 33)]);
+                          ch == static_cast<std::uint8_t>(line[static_cast<std::size_t>(col - 33)]);
       return (onLine || boxChars.find(static_cast<char>(ch)) != std::string_view::npos) && attr <= 126;
     });
   }
@@ -276,31 +274,31 @@ TEST_F(DemoScreens, DelaysBetweenPromptsAreThePagesOwn) {
   // Waits asked for before prompt k (after prompt k - 1); the last entry is
   // what follows the last prompt.
   const std::vector<std::vector<std::uint32_t>> expected = {
-      explode,                                     // PageOne: the frame grows
-      explode,                                     // the red box
-      {},                                          // dissolve, PageTwo
-      Times({{2, kSecond}}),                       // PageThree: VuWrite
-      Times({{1, kSecond}}),                       // VuWriteC
-      Times({{1, 2 * kSecond}, {1, kSecond}}),     // VuWriteEos
-      Times({{55, 30'000}}),                       // slowly, a character every 30 ms
-      Times({{1, kSecond}}),                       // quickly
-      Times({{1, 2 * kSecond}}),                   // SameAttr over the band
-      Times({{50, 20'000}}),                       // PageFour: fifty hops
-      Times({{1, 2 * kSecond}, {4, kSecond}}),     // four shapes
-      Times({{2, kSecond}}),                       // PageFive: VuFill
-      Times({{1, kSecond}, {100, 50'000}}),        // the bar
-      {},                                          // PageSix
-      Times({{2, kSecond}}),                       // PageSeven: Box
-      Times({{2, kSecond}}),                       // AddShadow
-      twentyExplosions,                            // Explode
-      {},                                          // border styles
-      scrolls,                                     // PageEight
-      explode,                                     // PageNine: the restored screen
-      Times({{1, kSecond}, {20, 200'000}}),        // the moving window; PageTen
-      {},                                          // PageEleven
-      {},                                          // PageTwelve
-      explode,                                     // PageThirteen: the credit box
-      {},                                          // QuitProgram
+      explode,                                  // PageOne: the frame grows
+      explode,                                  // the red box
+      {},                                       // dissolve, PageTwo
+      Times({{2, kSecond}}),                    // PageThree: VuWrite
+      Times({{1, kSecond}}),                    // VuWriteC
+      Times({{1, 2 * kSecond}, {1, kSecond}}),  // VuWriteEos
+      Times({{55, 30'000}}),                    // slowly, a character every 30 ms
+      Times({{1, kSecond}}),                    // quickly
+      Times({{1, 2 * kSecond}}),                // SameAttr over the band
+      Times({{50, 20'000}}),                    // PageFour: fifty hops
+      Times({{1, 2 * kSecond}, {4, kSecond}}),  // four shapes
+      Times({{2, kSecond}}),                    // PageFive: VuFill
+      Times({{1, kSecond}, {100, 50'000}}),     // the bar
+      {},                                       // PageSix
+      Times({{2, kSecond}}),                    // PageSeven: Box
+      Times({{2, kSecond}}),                    // AddShadow
+      twentyExplosions,                         // Explode
+      {},                                       // border styles
+      scrolls,                                  // PageEight
+      explode,                                  // PageNine: the restored screen
+      Times({{1, kSecond}, {20, 200'000}}),     // the moving window; PageTen
+      {},                                       // PageEleven
+      {},                                       // PageTwelve
+      explode,                                  // PageThirteen: the credit box
+      {},                                       // QuitProgram
   };
   ASSERT_EQ(expected.size(), kPrompts + 1);
   const std::vector<std::uint32_t>& waits = R().waits;

@@ -1,9 +1,9 @@
 // What the library's tests share: a headless PC with the library started on it.
 #pragma once
 
-#include <VUSCREEN>
 #include <gtest/gtest.h>
 
+#include <VUSCREEN>
 #include <cstdint>
 #include <string>
 #include <vector>

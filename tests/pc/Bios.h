@@ -5,8 +5,8 @@
 
 namespace testing_bios {
 
-inline adapter::Registers Call(std::uint8_t interrupt, std::uint16_t ax, std::uint16_t bx = 0,
-                               std::uint16_t cx = 0, std::uint16_t dx = 0) {
+inline adapter::Registers Call(std::uint8_t interrupt, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+                               std::uint16_t dx = 0) {
   adapter::Registers r;
   r.AX = ax;
   r.BX = bx;

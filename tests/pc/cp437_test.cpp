@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "adapter/Cp437.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,9 +23,11 @@ TEST(Cp437, GlyphsAndTheirUtf8) {
 TEST(Cp437, Utf8TextBecomesCodes) {
   EXPECT_EQ(adapter::Utf8ToCp437("│ é ╔═╗"), "\xB3 \x82 \xC9\xCD\xBB");
   EXPECT_EQ(adapter::Utf8ToCp437("β∈ß"), "\xE1\xEE\xE1");
-  EXPECT_EQ(adapter::Utf8ToCp437("€"), "?");           // not in the code page
-  EXPECT_EQ(adapter::Utf8ToCp437("a\xC3"), "a?");       // cut short
-  EXPECT_EQ(adapter::Utf8ToCp437("\xC0\xAF" "b"), "?b");  // overlong
+  EXPECT_EQ(adapter::Utf8ToCp437("€"), "?");       // not in the code page
+  EXPECT_EQ(adapter::Utf8ToCp437("a\xC3"), "a?");  // cut short
+  EXPECT_EQ(adapter::Utf8ToCp437("\xC0\xAF"
+                                 "b"),
+            "?b");                                            // overlong
   EXPECT_EQ(adapter::Utf8ToCp437("\xED\xA0\x80", '#'), "#");  // surrogate
 }
 

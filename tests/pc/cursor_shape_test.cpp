@@ -7,6 +7,7 @@
 using pc::AdapterKind;
 
 namespace {
+// clang-format off
 
 TEST(BiosCursorRegisters, VgaEmulationScalesToTheCellHeight) {
   struct Case {
@@ -115,4 +116,5 @@ TEST(ShownCursor, CursorOffShapeHidesOnVgaButNotOnMda) {
   }
 }
 
+// clang-format on
 }  // namespace

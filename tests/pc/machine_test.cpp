@@ -1,15 +1,16 @@
+#include "pc/Machine.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-#include <atomic>
 
 #include "adapter/Services.h"
 #include "hosts/HeadlessMachine.h"
-#include "pc/Machine.h"
 
 using pc::AdapterKind;
 
@@ -67,7 +68,8 @@ TEST(MachineConfig, ValidateKnowsWhatEachAdapterHas) {
 TEST(MachineConfig, EnvironmentGivesTheProgramsMachine) {
   std::string error;
   {
-    ScopedEnv env({{"VUPC_ADAPTER", nullptr}, {"VUPC_MODE", nullptr}, {"VUPC_ROWS", nullptr}, {"VUPC_CURSOR", nullptr}});
+    ScopedEnv env(
+        {{"VUPC_ADAPTER", nullptr}, {"VUPC_MODE", nullptr}, {"VUPC_ROWS", nullptr}, {"VUPC_CURSOR", nullptr}});
     const auto c = pc::ConfigFromEnvironment(error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(c.adapter, AdapterKind::VGA);
@@ -89,10 +91,11 @@ TEST(MachineConfig, EnvironmentGivesTheProgramsMachine) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(c.mode, 0x10);
   }
-  for (auto [name, value] : {std::pair{"VUPC_ADAPTER", "hercules"}, std::pair{"VUPC_MODE", "3x"},
-                             std::pair{"VUPC_MODE", "-1"}, std::pair{"VUPC_ROWS", "30"},
-                             std::pair{"VUPC_CURSOR", "xyz"}}) {
-    ScopedEnv env({{"VUPC_ADAPTER", nullptr}, {"VUPC_MODE", nullptr}, {"VUPC_ROWS", nullptr}, {"VUPC_CURSOR", nullptr}});
+  for (auto [name, value] :
+       {std::pair{"VUPC_ADAPTER", "hercules"}, std::pair{"VUPC_MODE", "3x"}, std::pair{"VUPC_MODE", "-1"},
+        std::pair{"VUPC_ROWS", "30"}, std::pair{"VUPC_CURSOR", "xyz"}}) {
+    ScopedEnv env(
+        {{"VUPC_ADAPTER", nullptr}, {"VUPC_MODE", nullptr}, {"VUPC_ROWS", nullptr}, {"VUPC_CURSOR", nullptr}});
     ScopedEnv one({{name, value}});
     pc::ConfigFromEnvironment(error);
     EXPECT_NE(error, "") << name << "=" << value;

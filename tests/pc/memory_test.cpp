@@ -50,11 +50,8 @@ struct WindowCase {
 
 TEST(Memory, TextWindowDecodesAsTheAdapterDoes) {
   const WindowCase cases[] = {
-      {AdapterKind::MDA, 7, 0xB000, 0x1000},
-      {AdapterKind::CGA, 3, 0xB800, 0x4000},
-      {AdapterKind::EGA, 3, 0xB800, 0},
-      {AdapterKind::VGA, 3, 0xB800, 0},
-      {AdapterKind::VGA, 7, 0xB000, 0},
+      {AdapterKind::MDA, 7, 0xB000, 0x1000}, {AdapterKind::CGA, 3, 0xB800, 0x4000}, {AdapterKind::EGA, 3, 0xB800, 0},
+      {AdapterKind::VGA, 3, 0xB800, 0},      {AdapterKind::VGA, 7, 0xB000, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(pc::Name(c.kind)) + " mode " + std::to_string(c.mode));

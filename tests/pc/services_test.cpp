@@ -13,17 +13,17 @@ TEST(Keyboard, StandardReadTranslatesAndDropsEnhancedKeys) {
     std::uint16_t pressed;
     std::uint16_t ah00;  // 0: thrown away by AH=00h
   } cases[] = {
-      {0x1E61, 0x1E61},                                 // a
+      {0x1E61, 0x1E61},  // a
       {pc::keys::Esc, 0x011B},
       {pc::keys::F(1), 0x3B00},
-      {pc::keys::Up, 0x4800},                           // grey key: E0h becomes 00h
-      {0xE00D, 0x1C0D},                                 // keypad Enter
-      {0xE02F, 0x352F},                                 // keypad slash
+      {pc::keys::Up, 0x4800},  // grey key: E0h becomes 00h
+      {0xE00D, 0x1C0D},        // keypad Enter
+      {0xE02F, 0x352F},        // keypad slash
       {pc::keys::F(11), 0},
-      {0x9800, 0},                                      // Alt+grey Up
-      {0x0100, 0},                                      // Alt+Esc
-      {0x4C00, 0},                                      // keypad 5
-      {0x8200, 0x8200},                                 // Alt+-
+      {0x9800, 0},       // Alt+grey Up
+      {0x0100, 0},       // Alt+Esc
+      {0x4C00, 0},       // keypad 5
+      {0x8200, 0x8200},  // Alt+-
   };
   for (const auto& c : cases) {
     hosts::HeadlessMachine m;

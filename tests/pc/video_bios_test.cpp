@@ -59,13 +59,10 @@ TEST(SetMode, AdaptersKeepToTheirOwnModes) {
     AdapterKind kind;
     std::uint8_t start, request, result;
   } cases[] = {
-      {AdapterKind::MDA, 7, 3, 7},    // the MDA turns every request into mode 7
-      {AdapterKind::CGA, 3, 7, 3},    // the CGA ignores mode 7
-      {AdapterKind::CGA, 3, 0x13, 3},
-      {AdapterKind::EGA, 3, 0x13, 3},  // no 256-colour mode on the EGA
-      {AdapterKind::EGA, 3, 7, 7},
-      {AdapterKind::VGA, 3, 0x13, 0x13},
-      {AdapterKind::VGA, 3, 0x50, 3},
+      {AdapterKind::MDA, 7, 3, 7},                                     // the MDA turns every request into mode 7
+      {AdapterKind::CGA, 3, 7, 3},                                     // the CGA ignores mode 7
+      {AdapterKind::CGA, 3, 0x13, 3}, {AdapterKind::EGA, 3, 0x13, 3},  // no 256-colour mode on the EGA
+      {AdapterKind::EGA, 3, 7, 7},    {AdapterKind::VGA, 3, 0x13, 0x13}, {AdapterKind::VGA, 3, 0x50, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(pc::Name(c.kind)) + " request " + std::to_string(c.request));
@@ -116,10 +113,8 @@ TEST(CursorPosition, StoredWithoutClippingAndShownOnlyOnScreen) {
     bool visible;
     std::uint8_t shownRow, shownCol;
   } cases[] = {
-      {0, 0, true, 0, 0},
-      {24, 79, true, 24, 79},
-      {0, 80, true, 1, 0},   // column 80 is column 0 of the next row
-      {25, 0, false, 0, 0},  // below the last row
+      {0, 0, true, 0, 0},      {24, 79, true, 24, 79}, {0, 80, true, 1, 0},  // column 80 is column 0 of the next row
+      {25, 0, false, 0, 0},                                                  // below the last row
       {255, 255, false, 0, 0},
   };
   for (const auto& c : cases) {
@@ -180,8 +175,8 @@ TEST(Scroll, WindowsAsARealBiosHandlesThem) {
     FillRowLetters(m, 25);
     Call(0x10, 0x0200, 0, 0, 0x0102);
     const auto before = m.Display();
-    Call(0x10, static_cast<std::uint16_t>(c.ah << 8 | c.al), 0x4F00,
-         static_cast<std::uint16_t>(c.top << 8 | c.left), static_cast<std::uint16_t>(c.bottom << 8 | c.right));
+    Call(0x10, static_cast<std::uint16_t>(c.ah << 8 | c.al), 0x4F00, static_cast<std::uint16_t>(c.top << 8 | c.left),
+         static_cast<std::uint16_t>(c.bottom << 8 | c.right));
     std::string col;
     for (unsigned r = 1; r <= 5; ++r) {
       const auto ch = m.Char(r, 6);

@@ -1,11 +1,11 @@
-#include "hosts/terminal/KeyDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "hosts/terminal/KeyDecoder.h"
 
 namespace {
 
@@ -48,6 +48,7 @@ struct Case {
   Keys keys;
 };
 
+// clang-format off
 const Case kCases[] = {
     // Typing
     {"a", {0x1E61}}, {"A", {0x1E41}}, {"z", {0x2C7A}}, {"1", {0x0231}}, {"!", {0x0221}}, {"@", {0x0340}},
@@ -97,6 +98,7 @@ const Case kCases[] = {
     {"\x1b[200~a\nb\tc\x1b" "d\x1b[201~" "e", {0x1E61, 0x1C0D, 0x3062, 0x0F09, 0x2E63, 0x2064, 0x1265}},
     {"\x1b[200~\xc3\xa9\x1b[201~", {0x0082}},
 };
+// clang-format on
 
 TEST(KeyDecoder, BytesBecomeBiosKeys) {
   for (const Case& c : kCases) {

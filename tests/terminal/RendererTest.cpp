@@ -1,7 +1,5 @@
 // The renderer's bytes, fed to a real terminal emulator, must give back the
 // adapter's screen glyph for glyph and colour for colour.
-#include "hosts/terminal/Renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
+#include "hosts/terminal/Renderer.h"
 
 namespace {
 
@@ -47,7 +46,8 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 bool ColourIs(ColorDepth depth, char kind, std::uint32_t value, int colour) {
   switch (depth) {
     case ColorDepth::TrueColor: return kind == 'r' && value == kRgb[colour];
-    case ColorDepth::Ansi16: return kind == 'i' && value == static_cast<std::uint32_t>(kAnsi[colour & 7] + (colour & 8));
+    case ColorDepth::Ansi16:
+      return kind == 'i' && value == static_cast<std::uint32_t>(kAnsi[colour & 7] + (colour & 8));
     case ColorDepth::Indexed256: return kind == 'i' && value >= 16 && Near(Xterm256(value), kRgb[colour]);
     case ColorDepth::None: return kind == 'd';
   }
@@ -82,7 +82,8 @@ Shown ColourAdapterShows(std::uint16_t cell, bool blinkEnabled, bool phaseOn) {
 
 // Compares the whole terminal screen with the display; returns the first few
 // differences, empty when they agree.
-std::string Compare(const VirtualTerminal& vt, const pc::Display& d, ColorDepth depth, bool phaseOn, int top, int left) {
+std::string Compare(const VirtualTerminal& vt, const pc::Display& d, ColorDepth depth, bool phaseOn, int top,
+                    int left) {
   std::string errors;
   int count = 0;
   for (int r = 0; r < d.rows && count < 5; ++r) {
@@ -158,7 +159,8 @@ TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
           const int top = pick(0, 20), left = pick(0, 70), h = pick(1, 8), w = pick(1, 30);
           const int ch = pick(0, 255);
           for (int r = top; r < std::min(25, top + h); ++r)
-            for (int c = left; c < std::min(80, left + w); ++c) d.cells[static_cast<std::size_t>(r * 80 + c)] = static_cast<std::uint16_t>(attr | ch);
+            for (int c = left; c < std::min(80, left + w); ++c)
+              d.cells[static_cast<std::size_t>(r * 80 + c)] = static_cast<std::uint16_t>(attr | ch);
         } else if (op == 1) {  // a window scrolled up or down by 1-3 lines
           const int top = pick(0, 15), bottom = pick(top + 3, 24), left = pick(0, 40), right = pick(left, 79);
           const int k = pick(1, 3) * (pick(0, 1) ? 1 : -1);
@@ -166,16 +168,18 @@ TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
             const int r = k > 0 ? top + i : bottom - i;
             const int from = r + k;
             for (int c = left; c <= right; ++c) {
-              d.cells[static_cast<std::size_t>(r * 80 + c)] =
-                  from >= top && from <= bottom ? d.cells[static_cast<std::size_t>(from * 80 + c)]
-                                                : static_cast<std::uint16_t>(attr | ' ');
+              d.cells[static_cast<std::size_t>(r * 80 + c)] = from >= top && from <= bottom
+                                                                  ? d.cells[static_cast<std::size_t>(from * 80 + c)]
+                                                                  : static_cast<std::uint16_t>(attr | ' ');
             }
           }
         } else if (op == 2) {  // text
           const int r = pick(0, 24), c = pick(0, 70);
-          for (int i = 0; i < 10; ++i) d.cells[static_cast<std::size_t>(r * 80 + c + i)] = static_cast<std::uint16_t>(attr | pick(32, 126));
+          for (int i = 0; i < 10; ++i)
+            d.cells[static_cast<std::size_t>(r * 80 + c + i)] = static_cast<std::uint16_t>(attr | pick(32, 126));
         } else {  // scattered cells
-          for (int i = 0; i < 20; ++i) d.cells[static_cast<std::size_t>(pick(0, 1999))] = static_cast<std::uint16_t>(pick(0, 65535));
+          for (int i = 0; i < 20; ++i)
+            d.cells[static_cast<std::size_t>(pick(0, 1999))] = static_cast<std::uint16_t>(pick(0, 65535));
         }
         out.clear();
         renderer.Render(d, true, true, out);
@@ -237,7 +241,9 @@ TEST_P(ColourRendering, SparseEditsStayExactWithEveryKindOfMove) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, ColourRendering,
                          ::testing::Values(ColorDepth::Ansi16, ColorDepth::Indexed256, ColorDepth::TrueColor),
-                         [](const ::testing::TestParamInfo<ColorDepth>& param) { return std::string("Depth") + Name(param.param); });
+                         [](const ::testing::TestParamInfo<ColorDepth>& param) {
+                           return std::string("Depth") + Name(param.param);
+                         });
 
 TEST(Renderer, SendsNothingForAnUnchangedFrameAndLittleForOneCell) {
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
@@ -294,8 +300,7 @@ TEST(Renderer, ColourValuesAreTheAdaptersOwn) {
     d.cells[0] = c.cell;
     out.clear();
     renderer.Render(d, true, true, out);
-    EXPECT_EQ(out, std::string("\x1b[H") + c.bytes)
-        << Name(c.depth) << " cell " << std::hex << c.cell;
+    EXPECT_EQ(out, std::string("\x1b[H") + c.bytes) << Name(c.depth) << " cell " << std::hex << c.cell;
   }
 }
 
@@ -308,10 +313,10 @@ TEST(Renderer, MonochromeAttributes) {
     int fg, bg;  // palette: 0 black, 7 normal, 15 bright
     bool underline;
   } cases[] = {
-      {0x07, true, true, 7, 0, false},   {0x0F, true, true, 15, 0, false}, {0x01, true, true, 7, 0, true},
-      {0x09, true, true, 15, 0, true},   {0x70, true, true, 0, 7, false},  {0x78, true, true, 0, 15, false},
-      {0x00, true, false, 0, 0, false},  {0x08, true, false, 0, 0, false}, {0x80, true, false, 0, 0, false},
-      {0x88, true, false, 0, 0, false},  {0x87, true, true, 7, 0, false},  {0x87, false, false, 0, 0, false},
+      {0x07, true, true, 7, 0, false},   {0x0F, true, true, 15, 0, false},  {0x01, true, true, 7, 0, true},
+      {0x09, true, true, 15, 0, true},   {0x70, true, true, 0, 7, false},   {0x78, true, true, 0, 15, false},
+      {0x00, true, false, 0, 0, false},  {0x08, true, false, 0, 0, false},  {0x80, true, false, 0, 0, false},
+      {0x88, true, false, 0, 0, false},  {0x87, true, true, 7, 0, false},   {0x87, false, false, 0, 0, false},
       {0x81, false, false, 0, 0, false}, {0xF0, false, false, 7, 7, false}, {0x17, true, true, 7, 0, false},
   };
   for (const Case& c : cases) {
@@ -383,7 +388,9 @@ TEST(Renderer, GlyphsAreNeverControlCharacters) {
     const auto first = static_cast<unsigned char>(g[0]);
     EXPECT_TRUE(first >= 0x20 && first != 0x7F) << "code " << code;
     std::string want;
-    VirtualTerminal::Append(want, IsBlankCode(static_cast<std::uint8_t>(code)) ? U' ' : adapter::Cp437Glyph(static_cast<std::uint8_t>(code)));
+    VirtualTerminal::Append(want, IsBlankCode(static_cast<std::uint8_t>(code))
+                                      ? U' '
+                                      : adapter::Cp437Glyph(static_cast<std::uint8_t>(code)));
     EXPECT_EQ(g, want) << "code " << code;
   }
   EXPECT_EQ(hosts::term::GlyphUtf8(0x01), "\u263A");
@@ -399,12 +406,12 @@ TEST(Renderer, CursorFollowsTheAdapter) {
     bool visible;
     int shape;  // libvterm: 1 block, 2 underline
   } cases[] = {
-      {{true, 12, 40, 13, 14, false}, 16, true, true, 2},   // VGA's default: two lines near the bottom
-      {{true, 12, 40, 6, 7, false}, 8, true, true, 2},      // 50 rows
-      {{true, 12, 40, 0, 15, false}, 16, true, true, 1},    // full block
-      {{true, 12, 40, 8, 15, false}, 16, true, true, 1},    // half block
-      {{true, 12, 40, 0, 1, false}, 16, true, true, 1},     // at the top: no underline
-      {{true, 12, 40, 6, 2, true}, 8, true, true, 1},       // split
+      {{true, 12, 40, 13, 14, false}, 16, true, true, 2},    // VGA's default: two lines near the bottom
+      {{true, 12, 40, 6, 7, false}, 8, true, true, 2},       // 50 rows
+      {{true, 12, 40, 0, 15, false}, 16, true, true, 1},     // full block
+      {{true, 12, 40, 8, 15, false}, 16, true, true, 1},     // half block
+      {{true, 12, 40, 0, 1, false}, 16, true, true, 1},      // at the top: no underline
+      {{true, 12, 40, 6, 2, true}, 8, true, true, 1},        // split
       {{false, 12, 40, 13, 14, false}, 16, true, false, 0},  // hidden
       {{true, 12, 40, 13, 14, false}, 16, false, false, 0},  // off phase of its blink
   };

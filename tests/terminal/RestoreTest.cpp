@@ -21,7 +21,6 @@ constexpr bool kAsyncSignalsDelivered = true;
 #define SKIP_WITHOUT_ASYNC_SIGNALS() \
   if (!kAsyncSignalsDelivered) GTEST_SKIP() << "asynchronous signals are not reliable under the thread sanitizer"
 
-
 const std::string kSetup = hosts::term::Session::SetupBytes();
 const std::string kRestore = hosts::term::Session::RestoreBytes(true);
 
@@ -122,8 +121,8 @@ TEST(Restore, ResizeShowsTheNoticeWhileTooSmallAndRepaintsWhenLargeAgain) {
   for (const Step& s : steps) {
     const std::size_t before = child.output().size();
     child.Resize(s.rows, s.cols);
-    EXPECT_TRUE(child.ReadUntil(s.shows, before)) << s.cols << "x" << s.rows << ": "
-                                                  << ::testing::PrintToString(Tail(child.output()));
+    EXPECT_TRUE(child.ReadUntil(s.shows, before))
+        << s.cols << "x" << s.rows << ": " << ::testing::PrintToString(Tail(child.output()));
   }
   child.Send("q");
   const int status = child.Wait();

@@ -1,9 +1,9 @@
-#include "hosts/terminal/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+
+#include "hosts/terminal/Settings.h"
 
 namespace {
 

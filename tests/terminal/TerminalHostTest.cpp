@@ -1,22 +1,21 @@
 // The host in this process over a pty: the presenter thread against a program
 // thread writing the PC (run under ThreadSanitizer in CI), keys from the pty.
-#include "hosts/TerminalHost.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
+#include "hosts/TerminalHost.h"
 #include "pc/PC.h"
 
 namespace {

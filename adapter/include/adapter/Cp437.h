@@ -18,7 +18,8 @@ extern const std::array<char32_t, 256> kCp437ToUnicode;
 char32_t Cp437Glyph(std::uint8_t code);
 
 // The CP437 code of a code point, if the code page has it. ASCII (U+0000 to
-// U+007F) keeps its byte value; besides the table this accepts U+03B2 (β) for E1h and U+2208 (∈) for EEh, variants in use.
+// U+007F) keeps its byte value; besides the table this accepts U+03B2 (β) for E1h and U+2208 (∈) for EEh, variants in
+// use.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 
 // UTF-8 text to CP437 bytes. Characters the code page lacks, and malformed

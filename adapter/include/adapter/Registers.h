@@ -48,9 +48,7 @@ struct Registers {
   constexpr std::uint8_t DH() const { return High(DX); }
 
   constexpr bool Carry() const { return (Flags & kCarry) != 0; }
-  constexpr void SetCarry(bool on) {
-    Flags = static_cast<std::uint16_t>(on ? (Flags | kCarry) : (Flags & ~kCarry));
-  }
+  constexpr void SetCarry(bool on) { Flags = static_cast<std::uint16_t>(on ? (Flags | kCarry) : (Flags & ~kCarry)); }
 
   friend constexpr bool operator==(const Registers&, const Registers&) = default;
 

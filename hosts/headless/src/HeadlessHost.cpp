@@ -26,8 +26,7 @@ void HeadlessHost::Type(std::string_view text) {
   for (char c : text) {
     const auto key = pc::keys::ForAscii(c);
     if (!key) {
-      throw std::invalid_argument("no key types character code " +
-                                  std::to_string(static_cast<unsigned char>(c)));
+      throw std::invalid_argument("no key types character code " + std::to_string(static_cast<unsigned char>(c)));
     }
     script_.push_back(*key);
   }
@@ -36,8 +35,8 @@ void HeadlessHost::Type(std::string_view text) {
 std::uint16_t HeadlessHost::ReadKey() {
   if (onKeyRead_) onKeyRead_(keysRead_);
   if (script_.empty()) {
-    throw ScriptExhausted("the program reads key " + std::to_string(keysRead_ + 1) +
-                          " but the key script has only " + std::to_string(keysRead_));
+    throw ScriptExhausted("the program reads key " + std::to_string(keysRead_ + 1) + " but the key script has only " +
+                          std::to_string(keysRead_));
   }
   const auto key = script_.front();
   script_.pop_front();

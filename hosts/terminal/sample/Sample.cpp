@@ -29,7 +29,8 @@ void Put(std::uint16_t seg, int row, int col, std::uint8_t ch, std::uint8_t attr
 }
 
 void Text(std::uint16_t seg, int row, int col, const std::string& s, std::uint8_t attr) {
-  for (std::size_t i = 0; i < s.size(); ++i) Put(seg, row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
+  for (std::size_t i = 0; i < s.size(); ++i)
+    Put(seg, row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
 }
 
 void GoTo(int row, int col) {
@@ -48,8 +49,9 @@ int main() {
     for (int c = 0; c < 80; ++c) Put(seg, r, c, ' ', 0x1F);
   Text(seg, 0, 2, " Terminal host sample: characters, attributes, blink, keys. Esc ends. ", 0x70);
   for (int code = 0; code < 256; ++code) Put(seg, 2 + code / 32, 2 + code % 32, static_cast<std::uint8_t>(code), 0x1F);
-  for (int attr = 0; attr < 256; ++attr) Put(seg, 2 + attr / 16, 40 + attr % 16 * 2, 'A', static_cast<std::uint8_t>(attr)),
-                                         Put(seg, 2 + attr / 16, 41 + attr % 16 * 2, 'b', static_cast<std::uint8_t>(attr));
+  for (int attr = 0; attr < 256; ++attr)
+    Put(seg, 2 + attr / 16, 40 + attr % 16 * 2, 'A', static_cast<std::uint8_t>(attr)),
+        Put(seg, 2 + attr / 16, 41 + attr % 16 * 2, 'b', static_cast<std::uint8_t>(attr));
   Text(seg, 11, 2, "Blinking:", 0x1F);
   Text(seg, 11, 12, " Press any key... ", 0xCE);
   Text(seg, 13, 2, "Box: \xC9\xCD\xCD\xBB \xDA\xC4\xC4\xBF \xB0\xB1\xB2\xDB\xDC\xDF", 0x1E);

@@ -17,9 +17,9 @@ constexpr char kEsc = '\x1b';
 struct CursorKey {
   std::uint8_t scan, ctrl, alt;
 };
-constexpr CursorKey kHome{0x47, 0x77, 0x97}, kUp{0x48, 0x8D, 0x98}, kPgUp{0x49, 0x84, 0x99},
-    kLeft{0x4B, 0x73, 0x9B}, kRight{0x4D, 0x74, 0x9D}, kEnd{0x4F, 0x75, 0x9F}, kDown{0x50, 0x91, 0xA0},
-    kPgDn{0x51, 0x76, 0xA1}, kIns{0x52, 0x92, 0xA2}, kDel{0x53, 0x93, 0xA3};
+constexpr CursorKey kHome{0x47, 0x77, 0x97}, kUp{0x48, 0x8D, 0x98}, kPgUp{0x49, 0x84, 0x99}, kLeft{0x4B, 0x73, 0x9B},
+    kRight{0x4D, 0x74, 0x9D}, kEnd{0x4F, 0x75, 0x9F}, kDown{0x50, 0x91, 0xA0}, kPgDn{0x51, 0x76, 0xA1},
+    kIns{0x52, 0x92, 0xA2}, kDel{0x53, 0x93, 0xA3};
 
 // xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
 struct Mods {
@@ -84,7 +84,8 @@ std::size_t DecodeUtf8(std::string_view in, char32_t& cp, bool final) {
     v = v << 6 | (b & 0x3F);
   }
   // Overlong forms and surrogates are malformed.
-  if ((len == 3 && v < 0x800) || (len == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF)) v = 0xFFFD;
+  if ((len == 3 && v < 0x800) || (len == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF))
+    v = 0xFFFD;
   cp = v;
   return len;
 }
@@ -99,11 +100,11 @@ std::optional<std::uint16_t> KeyForCodePoint(char32_t cp) {
 
 std::optional<std::uint16_t> KeyForChar(std::uint8_t ch) {
   switch (ch) {
-    case 0x00: return Key(0x03, 0x00);  // Ctrl+@ (Ctrl+2)
-    case 0x1C: return Key(0x2B, 0x1C);  // Ctrl+backslash
-    case 0x1D: return Key(0x1B, 0x1D);  // Ctrl+]
-    case 0x1E: return Key(0x07, 0x1E);  // Ctrl+^ (Ctrl+6)
-    case 0x1F: return Key(0x0C, 0x1F);  // Ctrl+_ (Ctrl+-)
+    case 0x00: return Key(0x03, 0x00);      // Ctrl+@ (Ctrl+2)
+    case 0x1C: return Key(0x2B, 0x1C);      // Ctrl+backslash
+    case 0x1D: return Key(0x1B, 0x1D);      // Ctrl+]
+    case 0x1E: return Key(0x07, 0x1E);      // Ctrl+^ (Ctrl+6)
+    case 0x1F: return Key(0x0C, 0x1F);      // Ctrl+_ (Ctrl+-)
     case 0x7F: return pc::keys::Backspace;  // what the Backspace key sends
     default: break;
   }
@@ -125,8 +126,8 @@ std::optional<std::uint16_t> AltKeyForChar(std::uint8_t ch) {
   if (!plain || ch < 0x20) return std::nullopt;
   const auto scan = static_cast<std::uint8_t>(*plain >> 8);
   if (scan >= 0x02 && scan <= 0x0B) return Key(static_cast<std::uint8_t>(0x78 + scan - 0x02), 0);  // digit row
-  if (scan == 0x0C) return Key(0x82, 0);  // -
-  if (scan == 0x0D) return Key(0x83, 0);  // =
+  if (scan == 0x0C) return Key(0x82, 0);                                                           // -
+  if (scan == 0x0D) return Key(0x83, 0);                                                           // =
   return Key(scan, 0);
 }
 
@@ -234,7 +235,9 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
   // rxvt ends Shift+Ins..PgDn and its other ~ keys with $, a byte that is
   // otherwise an intermediate: taken as one, it would swallow the next key.
   const bool rxvtShift = second == '[' && paramsEnd > paramsStart && i < in.size() && in[i] == '$';
-  while (!rxvtShift && i < in.size() && static_cast<std::uint8_t>(in[i]) >= 0x20 && static_cast<std::uint8_t>(in[i]) <= 0x2F) ++i;
+  while (!rxvtShift && i < in.size() && static_cast<std::uint8_t>(in[i]) >= 0x20 &&
+         static_cast<std::uint8_t>(in[i]) <= 0x2F)
+    ++i;
   constexpr std::size_t kLongest = 32;
   if (i >= in.size()) {
     if (!final && i < kLongest) return Step::NeedMore;
@@ -258,7 +261,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
   }
   used = i + 1;
   const std::string_view params = in.substr(paramsStart, paramsEnd - paramsStart);
-  if (paramsEnd != i) return Step::Done;  // intermediates: no key of ours
+  if (paramsEnd != i) return Step::Done;                                           // intermediates: no key of ours
   if (!params.empty() && (params[0] < '0' || params[0] > ';')) return Step::Done;  // private: mouse, replies
   int p[4] = {0, 0, 0, 0};
   int count = 0;
@@ -278,7 +281,10 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     case '^': mods.ctrl = true; break;
     case '$': mods.shift = true; break;
     case '@': mods.ctrl = mods.shift = true; break;
-    case 'a': case 'b': case 'c': case 'd': {
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd': {
       const CursorKey* arrow[] = {&kUp, &kDown, &kRight, &kLeft};
       keys.push_back(Cursor(*arrow[fin - 'a'], Mods{second == '[', false, second == 'O'}));
       return Step::Done;
@@ -293,34 +299,54 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     case 'H': keys.push_back(Cursor(kHome, mods)); return Step::Done;
     case 'F': keys.push_back(Cursor(kEnd, mods)); return Step::Done;
     case 'E': keys.push_back(mods.ctrl ? Key(0x8F, 0) : Key(0x4C, 0)); return Step::Done;  // keypad 5
-    case 'P': case 'Q': case 'R': case 'S':
-      keys.push_back(Function(fin - 'P' + 1, mods));
-      return Step::Done;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': keys.push_back(Function(fin - 'P' + 1, mods)); return Step::Done;
     case 'Z':
       if (second == '[') keys.push_back(Key(0x0F, 0x00));  // Shift+Tab
       return Step::Done;
     case 'M':
       if (second == 'O') keys.push_back(mods.alt ? Key(0xA6, 0) : mods.ctrl ? Key(0xE0, 0x0A) : Key(0xE0, 0x0D));
       return Step::Done;
-    case '~': case '^': case '$': case '@': break;
+    case '~':
+    case '^':
+    case '$':
+    case '@': break;
     default: return Step::Done;
   }
   if (second != '[') return Step::Done;
   switch (p[0]) {
-    case 1: case 7: keys.push_back(Cursor(kHome, mods)); break;
+    case 1:
+    case 7: keys.push_back(Cursor(kHome, mods)); break;
     case 2: keys.push_back(Cursor(kIns, mods)); break;
     case 3: keys.push_back(Cursor(kDel, mods)); break;
-    case 4: case 8: keys.push_back(Cursor(kEnd, mods)); break;
+    case 4:
+    case 8: keys.push_back(Cursor(kEnd, mods)); break;
     case 5: keys.push_back(Cursor(kPgUp, mods)); break;
     case 6: keys.push_back(Cursor(kPgDn, mods)); break;
-    case 11: case 12: case 13: case 14: case 15: keys.push_back(Function(p[0] - 10, mods)); break;
-    case 17: case 18: case 19: case 20: case 21: keys.push_back(Function(p[0] - 11, mods)); break;
-    case 23: case 24: keys.push_back(Function(p[0] - 12, mods)); break;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: keys.push_back(Function(p[0] - 10, mods)); break;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: keys.push_back(Function(p[0] - 11, mods)); break;
+    case 23:
+    case 24: keys.push_back(Function(p[0] - 12, mods)); break;
     // F13-F20: what rxvt and the Linux console send for Shift+F3..F10 (their
     // Shift+F1 and F2 are F11 and F12).
-    case 25: case 26: keys.push_back(Function(p[0] - 22, {true, mods.alt, mods.ctrl})); break;
-    case 28: case 29: keys.push_back(Function(p[0] - 23, {true, mods.alt, mods.ctrl})); break;
-    case 31: case 32: case 33: case 34: keys.push_back(Function(p[0] - 24, {true, mods.alt, mods.ctrl})); break;
+    case 25:
+    case 26: keys.push_back(Function(p[0] - 22, {true, mods.alt, mods.ctrl})); break;
+    case 28:
+    case 29: keys.push_back(Function(p[0] - 23, {true, mods.alt, mods.ctrl})); break;
+    case 31:
+    case 32:
+    case 33:
+    case 34: keys.push_back(Function(p[0] - 24, {true, mods.alt, mods.ctrl})); break;
     case 200:
       paste_ = true;
       pasteCr_ = false;

@@ -15,8 +15,7 @@ const std::uint32_t kPaletteRgb[16] = {
 };
 // Cube levels 00 5F 87 AF D7 FF: 00h -> 0, 55h -> 1 (5F), AAh -> 3 (AF), FFh -> 5.
 // The two greys sit closer to the grey ramp (58h and A8h) than to the cube.
-const std::uint8_t kPalette256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
-                                      240, 63, 83, 87, 203, 207, 227, 231};
+const std::uint8_t kPalette256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 const std::uint8_t kPaletteAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 namespace detail {
@@ -67,8 +66,8 @@ std::uint32_t Pack(const Look& l) {
          static_cast<std::uint32_t>(l.bg) << 16 | static_cast<std::uint32_t>(l.flags) << 24;
 }
 Look Unpack(std::uint32_t v) {
-  return Look{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-              static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+  return Look{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+              static_cast<std::uint8_t>(v >> 24)};
 }
 
 void AppendNumber(std::string& out, int n) {
@@ -118,8 +117,7 @@ std::uint64_t HashRow(const std::uint32_t* cells, int count) {
 
 }  // namespace
 
-Look CellLook(std::uint8_t code, std::uint8_t attr, bool mono, bool blinkEnabled, bool blinkOn,
-              ColorDepth depth) {
+Look CellLook(std::uint8_t code, std::uint8_t attr, bool mono, bool blinkEnabled, bool blinkOn, ColorDepth depth) {
   std::uint8_t fg, bg, flags = 0;
   if (mono) {
     // A monochrome adapter knows only off, normal and bright, plus underline.
@@ -178,7 +176,8 @@ Look CellLook(std::uint8_t code, std::uint8_t attr, bool mono, bool blinkEnabled
 const std::string& GlyphUtf8(std::uint8_t code) {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> t;
-    for (int c = 0; c < 256; ++c) adapter::AppendUtf8(t[static_cast<std::size_t>(c)], adapter::Cp437Glyph(static_cast<std::uint8_t>(c)));
+    for (int c = 0; c < 256; ++c)
+      adapter::AppendUtf8(t[static_cast<std::size_t>(c)], adapter::Cp437Glyph(static_cast<std::uint8_t>(c)));
     return t;
   }();
   return table[code];
@@ -228,8 +227,8 @@ void Renderer::RenderNotice(int rows, int cols, std::string& out) {
   if (rows == 0) {
     text = "The PC shows no text screen (video mode " + std::to_string(cols) + ").";
   } else {
-    text = "This screen needs a terminal of " + std::to_string(cols) + "x" + std::to_string(rows) +
-           "; this one is " + std::to_string(termCols_) + "x" + std::to_string(termRows_) + ".";
+    text = "This screen needs a terminal of " + std::to_string(cols) + "x" + std::to_string(rows) + "; this one is " +
+           std::to_string(termCols_) + "x" + std::to_string(termRows_) + ".";
   }
   if (notice_ && noticeRows_ == termRows_ && noticeCols_ == termCols_ && text == noticeText_) return;
   FullReset(out);
@@ -301,12 +300,30 @@ void Renderer::SetPen(const Look& look, std::string& out) {
   }
   const std::uint8_t off = flags & ~look.flags;
   const std::uint8_t on = look.flags & ~flags;
-  if (off & Look::kBold) { sep(); s.Add("22"); }
-  if (off & Look::kUnderline) { sep(); s.Add("24"); }
-  if (off & Look::kReverse) { sep(); s.Add("27"); }
-  if (on & Look::kBold) { sep(); s.Add('1'); }
-  if (on & Look::kUnderline) { sep(); s.Add('4'); }
-  if (on & Look::kReverse) { sep(); s.Add('7'); }
+  if (off & Look::kBold) {
+    sep();
+    s.Add("22");
+  }
+  if (off & Look::kUnderline) {
+    sep();
+    s.Add("24");
+  }
+  if (off & Look::kReverse) {
+    sep();
+    s.Add("27");
+  }
+  if (on & Look::kBold) {
+    sep();
+    s.Add('1');
+  }
+  if (on & Look::kUnderline) {
+    sep();
+    s.Add('4');
+  }
+  if (on & Look::kReverse) {
+    sep();
+    s.Add('7');
+  }
   pen_.flags = look.flags;
   if (options_.depth != ColorDepth::None) {
     if (look.fg != Look::kAnyColor && look.fg != pen_.fg) {
@@ -498,7 +515,8 @@ bool Renderer::FindScroll(Scroll& found) {
   }
   auto same = [&](int newRow, int oldRow) {
     return rowHash_[static_cast<std::size_t>(newRow)] == sentHash_[static_cast<std::size_t>(oldRow)] &&
-           std::memcmp(&looks_[static_cast<std::size_t>(newRow * cols)], &sent_[static_cast<std::size_t>(oldRow * cols)],
+           std::memcmp(&looks_[static_cast<std::size_t>(newRow * cols)],
+                       &sent_[static_cast<std::size_t>(oldRow * cols)],
                        static_cast<std::size_t>(cols) * sizeof(std::uint32_t)) == 0;
   };
   int bestGain = cols / 4, bestK = 0, bestA = 0, bestB = 0;

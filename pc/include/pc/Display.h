@@ -9,8 +9,8 @@
 namespace pc {
 
 struct CursorView {
-  bool visible = false;       // false: hidden, off the screen, or no lines to show
-  std::uint8_t row = 0;       // 0-based cell of the cursor
+  bool visible = false;  // false: hidden, off the screen, or no lines to show
+  std::uint8_t row = 0;  // 0-based cell of the cursor
   std::uint8_t col = 0;
   // Scan lines lit in the cell, 0-based within `cellHeight`, inclusive. When
   // `split` is set the cursor is lines 0..last plus first..cellHeight-1 (a
@@ -24,12 +24,12 @@ struct CursorView {
 struct Display {
   AdapterKind adapter = AdapterKind::VGA;
   std::uint8_t mode = 3;
-  bool text = true;            // false in graphics modes: `cells` is empty
-  bool mono = false;           // monochrome attributes (mode 7)
+  bool text = true;   // false in graphics modes: `cells` is empty
+  bool mono = false;  // monochrome attributes (mode 7)
   std::uint8_t cols = 80;
   std::uint8_t rows = 25;
   std::uint8_t cellHeight = 16;  // scan lines per character cell
-  bool blink = true;           // attribute bit 7 blinks (else bright background)
+  bool blink = true;             // attribute bit 7 blinks (else bright background)
   CursorView cursor{};
   // rows * cols cells, row-major: character code in the low byte, attribute
   // in the high byte (the little-endian cell word of video memory).

@@ -7,9 +7,7 @@
 
 namespace pc::keys {
 
-constexpr std::uint16_t Key(std::uint8_t scan, std::uint8_t ch) {
-  return static_cast<std::uint16_t>(scan << 8 | ch);
-}
+constexpr std::uint16_t Key(std::uint8_t scan, std::uint8_t ch) { return static_cast<std::uint16_t>(scan << 8 | ch); }
 
 inline constexpr std::uint16_t Esc = 0x011B;
 inline constexpr std::uint16_t Enter = 0x1C0D;
@@ -19,8 +17,7 @@ inline constexpr std::uint16_t Space = 0x3920;
 
 // F1..F10 plain; F11 and F12 are AH=10h keys.
 constexpr std::uint16_t F(int n) {
-  return n <= 10 ? Key(static_cast<std::uint8_t>(0x3B + n - 1), 0)
-                 : Key(static_cast<std::uint8_t>(0x85 + n - 11), 0);
+  return n <= 10 ? Key(static_cast<std::uint8_t>(0x3B + n - 1), 0) : Key(static_cast<std::uint8_t>(0x85 + n - 11), 0);
 }
 
 // The grey cursor keys, as AH=10h gives them (AH=00h turns E0h into 00h).

@@ -18,10 +18,10 @@ struct Seq;
 
 // How many colours the terminal shows.
 enum class ColorDepth : std::uint8_t {
-  None,       // no colour at all: intensity, reverse and underline only
-  Ansi16,     // the 16 ANSI colours (SGR 30-37, 90-97, 40-47, 100-107)
-  Indexed256, // the fixed part of the 256-colour palette (16-255), which colour themes leave alone
-  TrueColor,  // the adapter's exact RGB values
+  None,        // no colour at all: intensity, reverse and underline only
+  Ansi16,      // the 16 ANSI colours (SGR 30-37, 90-97, 40-47, 100-107)
+  Indexed256,  // the fixed part of the 256-colour palette (16-255), which colour themes leave alone
+  TrueColor,   // the adapter's exact RGB values
 };
 
 const char* Name(ColorDepth depth);  // "none", "16", "256", "truecolor"
@@ -29,10 +29,10 @@ const char* Name(ColorDepth depth);  // "none", "16", "256", "truecolor"
 // Control sequences beyond the common VT100/ECMA-48 set; the renderer keeps to
 // cursor moves, SGR and erase when they are off.
 struct TerminalFeatures {
-  bool repeat = true;  // REP (CSI n b): repeat the last character (used after ASCII only)
-  bool scroll = true;  // DECSTBM with SU/SD to move rows instead of redrawing them
+  bool repeat = true;       // REP (CSI n b): repeat the last character (used after ASCII only)
+  bool scroll = true;       // DECSTBM with SU/SD to move rows instead of redrawing them
   bool cursorShape = true;  // DECSCUSR (CSI n SP q): block or underline cursor
-  bool tabs = true;  // TBC and HTS: the renderer sets stops every 8 columns and moves with HT
+  bool tabs = true;         // TBC and HTS: the renderer sets stops every 8 columns and moves with HT
 };
 
 struct RenderOptions {
@@ -53,7 +53,7 @@ extern const std::uint8_t kPaletteAnsi[16];
 struct Look {
   static constexpr std::uint8_t kAnyColor = 0xFF;
   static constexpr std::uint8_t kBold = 1, kUnderline = 2, kReverse = 4;
-  std::uint8_t glyph = ' ';  // CP437 code to draw
+  std::uint8_t glyph = ' ';     // CP437 code to draw
   std::uint8_t fg = kAnyColor;  // palette index 0-15
   std::uint8_t bg = 0;
   std::uint8_t flags = 0;
@@ -62,8 +62,7 @@ struct Look {
 
 // The look of attribute `attr` with character `code` on a display of the given
 // kind. `blinkOn` is the phase of character blink (true: characters shown).
-Look CellLook(std::uint8_t code, std::uint8_t attr, bool mono, bool blinkEnabled, bool blinkOn,
-              ColorDepth depth);
+Look CellLook(std::uint8_t code, std::uint8_t attr, bool mono, bool blinkEnabled, bool blinkOn, ColorDepth depth);
 
 // The glyph of a CP437 code as UTF-8: 1-31 and 127 as their pictures, 0, 32
 // and 255 as a blank. Never a control character.

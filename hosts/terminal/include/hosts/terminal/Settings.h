@@ -14,8 +14,8 @@ namespace hosts::term {
 struct Settings {
   ColorDepth depth = ColorDepth::Ansi16;
   TerminalFeatures features{};
-  bool usable = true;       // false for TERM=dumb, which has no cursor addressing
-  std::string error;        // a malformed setting: the program cannot start
+  bool usable = true;  // false for TERM=dumb, which has no cursor addressing
+  std::string error;   // a malformed setting: the program cannot start
 };
 
 // `env` returns a variable's value or nullptr. The colour depth is, first to
