@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Private.h"
+#include "adapter/ExitStatus.h"
 
 namespace vuscreen {
 
@@ -33,20 +34,17 @@ namespace {
 
 constexpr std::array<std::string_view, 1> ErrorStr{"Wrong video mode"};
 
-constexpr std::uint16_t kCursorEndLine = 0x0060;    // BIOS data area bytes
-constexpr std::uint16_t kCursorStartLine = 0x0061;  // as last given to AH=01h
-
-// Message Num on standard output, then the end of the program with status 2
-// through DOS, so the host ends it on the normal exit path.
+// Message Num on standard output, then the end of the program with status
+// kExitWrongVideoMode through DOS, so the host ends it on the normal exit path.
 [[noreturn]] void VuError(BYTE Num) {
   const std::string_view text = ErrorStr[Num < ErrorStr.size() ? Num : 0];
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputs("\r\n", stdout);
   std::fflush(stdout);
   ClearRegs().AH() = 0x4C;
-  Regs.AL() = 2;
+  Regs.AL() = adapter::kExitWrongVideoMode;
   adapter::Intr(detail::kDos, Regs);
-  std::exit(2);  // a PC whose DOS returns from AH=4Ch
+  std::exit(adapter::kExitWrongVideoMode);  // a PC whose DOS returns from AH=4Ch
 }
 
 }  // namespace
@@ -58,8 +56,9 @@ BYTE GetVideoMode() {
 }
 
 void GetCursor(WORD& Cursor) {
-  const unsigned end = adapter::Mem(adapter::kBiosDataSegment, kCursorEndLine);
-  const unsigned start = adapter::Mem(adapter::kBiosDataSegment, kCursorStartLine);
+  // The shape as last given to AH=01h.
+  const unsigned end = adapter::Mem(adapter::kBiosDataSegment, adapter::bda::kCursorEnd);
+  const unsigned start = adapter::Mem(adapter::kBiosDataSegment, adapter::bda::kCursorStart);
   Cursor = static_cast<WORD>(end * 16u + start);
 }
 

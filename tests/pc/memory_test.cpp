@@ -7,16 +7,51 @@ using pc::AdapterKind;
 
 namespace {
 
+// What a byte written at a linear address reads back as, by the region it
+// lands in: RAM and the adapter's window keep it, the video ROM keeps its own
+// byte, empty space reads FFh.
+enum class Keeps { Written, Before, High };
+
+Keeps RegionOf(AdapterKind kind, std::uint32_t linear) {
+  if (linear < 0xA0000) return Keeps::Written;
+  const std::uint32_t window = kind == AdapterKind::MDA ? 0xB0000 : 0xB8000;
+  if (linear >= window && linear < window + 0x8000) return Keeps::Written;
+  const std::uint32_t rom = kind == AdapterKind::VGA ? 0x8000 : kind == AdapterKind::EGA ? 0x4000 : 0;
+  if (linear >= 0xC0000 && linear < 0xC0000 + rom) return Keeps::Before;
+  return Keeps::High;
+}
+
 TEST(Memory, EverySegmentAndOffsetIsSafeAndWraps) {
   for (auto kind : {AdapterKind::MDA, AdapterKind::CGA, AdapterKind::EGA, AdapterKind::VGA}) {
+    SCOPED_TRACE(pc::Name(kind));
     hosts::HeadlessMachine m({.adapter = kind, .mode = static_cast<std::uint8_t>(kind == AdapterKind::MDA ? 7 : 3)});
     for (std::uint32_t seg : {0x0000u, 0x0040u, 0xA000u, 0xB000u, 0xB800u, 0xC000u, 0xF000u, 0xFFFFu}) {
       for (std::uint32_t ofs = 0; ofs <= 0xFFFF; ofs += 0x3FF) {
         const auto s = static_cast<std::uint16_t>(seg), o = static_cast<std::uint16_t>(ofs);
-        adapter::SetMemW(s, o, static_cast<std::uint16_t>(adapter::MemW(s, o) ^ 0x5A5A));
+        const std::uint32_t linear = (seg * 16 + ofs) & 0xFFFFF;  // A20 off: wraps at 1 MB
+        // The same byte by another segment:offset (paragraph and remainder).
+        const auto aliasSeg = static_cast<std::uint16_t>(linear >> 4),
+                   aliasOfs = static_cast<std::uint16_t>(linear & 15);
+        const std::uint8_t before = adapter::Mem(s, o);
+        const auto written = static_cast<std::uint8_t>(before ^ 0x5A);
+        adapter::SetMem(s, o, written);
+        const std::uint8_t want = [&] {
+          switch (RegionOf(kind, linear)) {
+            case Keeps::Written: return written;
+            case Keeps::Before: return before;
+            case Keeps::High: break;
+          }
+          return std::uint8_t{0xFF};
+        }();
+        ASSERT_EQ(adapter::Mem(s, o), want) << std::hex << seg << ':' << ofs;
+        ASSERT_EQ(adapter::Mem(aliasSeg, aliasOfs), want) << std::hex << seg << ':' << ofs;
       }
-      adapter::SetMemW(static_cast<std::uint16_t>(seg), 0xFFFF, 0x1234);
-      (void)adapter::MemW(static_cast<std::uint16_t>(seg), 0xFFFF);
+      // A word at offset FFFFh stays in the segment: its high byte is at offset 0.
+      const auto s = static_cast<std::uint16_t>(seg);
+      adapter::SetMemW(s, 0xFFFF, 0x1234);
+      const std::uint16_t word = adapter::MemW(s, 0xFFFF);
+      EXPECT_EQ(word & 0xFF, adapter::Mem(s, 0xFFFF));
+      EXPECT_EQ(word >> 8, adapter::Mem(s, 0x0000));
     }
   }
 }

@@ -146,7 +146,7 @@ TEST(Restore, NotATerminalSaysSoOnceAndEnds) {
     const auto r = hosts::testing::RunWithPipes(TERMINAL_RESTORE_CHILD, {}, stdinTerminal);
     ASSERT_NE(r.status, -1) << "hung";
     ASSERT_TRUE(WIFEXITED(r.status));
-    EXPECT_EQ(WEXITSTATUS(r.status), hosts::kExitNotATerminal);
+    EXPECT_EQ(WEXITSTATUS(r.status), 69);
     EXPECT_NE(r.err.find("not a terminal"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     EXPECT_EQ(r.out, "") << "no control sequences into a file or pipe";
@@ -171,7 +171,7 @@ TEST(Restore, WrongVideoModeReachesStandardOutput) {
 TEST(Restore, MalformedColourSettingIsReported) {
   const auto r = hosts::testing::RunWithPipes(TERMINAL_RESTORE_CHILD, {{"VUPC_COLORS", "lots"}}, true);
   ASSERT_TRUE(r.status != -1 && WIFEXITED(r.status));
-  EXPECT_EQ(WEXITSTATUS(r.status), hosts::kExitBadSetting);
+  EXPECT_EQ(WEXITSTATUS(r.status), 78);
   EXPECT_NE(r.err.find("VUPC_COLORS"), std::string::npos) << r.err;
 }
 

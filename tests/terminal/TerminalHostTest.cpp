@@ -233,8 +233,9 @@ TEST(TerminalHost, AHungUpTerminalNeverHangsTheProgram) {
   for (unsigned i = 0; i < 2000; ++i) pc.WriteWord(0xB800, static_cast<std::uint16_t>(i * 2), VisibleCell(i));
   host.Flush();
   host.Wait(20'000);
-  EXPECT_EXIT(host.PeekKey(), ::testing::ExitedWithCode(128 + SIGHUP), "");
-  EXPECT_EXIT(host.ReadKey(), ::testing::ExitedWithCode(128 + SIGHUP), "");
+  // 129: what a shell shows for a program ended by a hang-up.
+  EXPECT_EXIT(host.PeekKey(), ::testing::ExitedWithCode(129), "");
+  EXPECT_EXIT(host.ReadKey(), ::testing::ExitedWithCode(129), "");
   host.Shutdown();
   ::close(slave);
 }

@@ -12,11 +12,11 @@
 
 #include <cstdint>
 
+#include "adapter/BiosDataArea.h"
 #include "adapter/Registers.h"
 
 namespace adapter {
 
-inline constexpr std::uint16_t kBiosDataSegment = 0x0040;
 inline constexpr std::uint16_t kColorTextSegment = 0xB800;
 inline constexpr std::uint16_t kMonoTextSegment = 0xB000;
 

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "adapter/ExitStatus.h"
 #include "hosts/ProgramMachine.h"
 
 namespace hosts {
@@ -21,7 +22,7 @@ struct ProgramMachine {
     const pc::MachineConfig config = pc::ConfigFromEnvironment(error);
     if (!error.empty()) {
       std::fprintf(stderr, "%s\n", error.c_str());
-      std::exit(78);
+      std::exit(adapter::kExitBadSetting);
     }
     host = CreateProgramHost();
     pc = std::make_unique<pc::PC>(config, *host);

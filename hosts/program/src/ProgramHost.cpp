@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "adapter/ExitStatus.h"
 #include "hosts/HeadlessHost.h"
 #include "hosts/ProgramMachine.h"
 #include "hosts/TerminalHost.h"
@@ -14,5 +15,5 @@ std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   if (name == "headless") return std::make_unique<hosts::HeadlessHost>();
   if (name.empty() || name == "terminal") return hosts::MakeTerminalHost();
   std::fprintf(stderr, "VUPC_HOST: unknown host \"%.*s\"\n", static_cast<int>(name.size()), name.data());
-  std::exit(78);
+  std::exit(adapter::kExitBadSetting);
 }

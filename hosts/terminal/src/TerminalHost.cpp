@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "adapter/ExitStatus.h"
 #include "pc/PC.h"
 
 namespace hosts {
@@ -98,15 +99,15 @@ bool TerminalHost::EnsureStarted() {
   if (started_) return true;
   if (finished_) return false;
   const term::Settings& s = options_.settings;
-  if (!s.error.empty()) Fail(s.error, kExitBadSetting);
-  if (!s.usable) Fail("the terminal (TERM=dumb) cannot show the PC's screen", kExitNotATerminal);
+  if (!s.error.empty()) Fail(s.error, adapter::kExitBadSetting);
+  if (!s.usable) Fail("the terminal (TERM=dumb) cannot show the PC's screen", adapter::kExitNoTerminal);
   std::string error;
   term::Session::Options so;
   so.inFd = options_.inFd;
   so.outFd = options_.outFd;
   so.handleSignals = options_.handleSignals;
   so.cursorShape = s.features.cursorShape;
-  if (!session_.Start(so, error)) Fail(error, kExitNotATerminal);
+  if (!session_.Start(so, error)) Fail(error, adapter::kExitNoTerminal);
   int rows = 25, cols = 80;
   if (!session_.Size(rows, cols)) rows = 24, cols = 80;
   renderer_.SetTerminalSize(rows, cols);
@@ -199,7 +200,7 @@ void TerminalHost::FeedInput(bool block) {
       if (n <= 0) {
         // The terminal is gone (end of input or hang-up): nobody can press a key.
         Shutdown();
-        std::exit(128 + SIGHUP);
+        std::exit(adapter::kExitHangUp);
       }
       decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), at, decoded_);
     } else {

@@ -32,10 +32,6 @@ class PC;
 
 namespace hosts {
 
-// Exit statuses of the terminal host's own failures.
-inline constexpr int kExitNotATerminal = 69;  // standard input or output is not a terminal
-inline constexpr int kExitBadSetting = 78;    // a malformed VUPC_COLORS
-
 struct TerminalOptions {
   int inFd = 0;
   int outFd = 1;

@@ -1,0 +1,25 @@
+// The exit statuses a program on the PC ends with, as its shell sees them.
+// The library, the hosts and the program's machine all end programs; the
+// numbers are here once so that the README, the code and the tests agree.
+#pragma once
+
+#include <csignal>
+
+namespace adapter {
+
+// The library found a video mode it cannot work in (not 2, 3 or 7).
+inline constexpr int kExitWrongVideoMode = 2;
+// No terminal to show the PC in: standard input or output is not one, or
+// TERM=dumb (sysexits' EX_UNAVAILABLE).
+inline constexpr int kExitNoTerminal = 69;
+// A VUPC_* setting that names an impossible machine or is malformed
+// (sysexits' EX_CONFIG).
+inline constexpr int kExitBadSetting = 78;
+// The terminal went away (end of input or hang-up): nobody can press a key.
+inline constexpr int kExitHangUp = 128 + SIGHUP;
+// Ctrl+C: the program ends by SIGINT itself, which a shell reports as this.
+inline constexpr int kExitInterrupted = 128 + SIGINT;
+
+static_assert(kExitHangUp == 129 && kExitInterrupted == 130);
+
+}  // namespace adapter
