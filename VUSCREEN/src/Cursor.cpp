@@ -23,13 +23,30 @@ void GoToEos() { GoToRC(static_cast<BYTE>(EosRow() + 1u), static_cast<BYTE>(EosC
 // VuWrite(R, C, A, "") agree for every byte R and C.
 void EosToRC(BYTE Row, BYTE Col) { EosOfs = static_cast<WORD>(detail::CellOfs(Row, Col) / 2u); }
 
+namespace {
+
+// A shape every adapter hides by its own rule: control bits 01 stop the
+// 6845's cursor (CGA, MDA) and make an EGA or VGA BIOS write a start line
+// below the cell; an EGA, which ignores those bits, never reaches start line
+// 30. The plain CursorOff shape (start 1 after end 0) hides only on a VGA: a
+// 6845 and an EGA wrap it into a block.
+constexpr BYTE kHiddenStart = 0x3E;
+
+}  // namespace
+
 void SetCursor(WORD Cursor) {
+  const auto start = static_cast<BYTE>(Cursor % 16u);
+  const auto end = static_cast<BYTE>(Cursor / 16u);
+  const bool off = Cursor == CursorOff;
   ClearRegs().AH() = 0x01;
-  Regs.CH() = static_cast<BYTE>(Cursor % 16u);
-  Regs.CL() = static_cast<BYTE>(Cursor / 16u);
+  Regs.CH() = off ? kHiddenStart : start;
+  Regs.CL() = off ? BYTE{0} : end;
   adapter::Intr(detail::kVideoBios, Regs);
-  // In mode 7 a hidden cursor is also parked past the screen, in column 81.
-  if (Cursor == CursorOff && VideoMode == 7) GoToRC(1, 81);
+  // The BIOS keeps what it was given; GetCursor reads CursorOff back.
+  if (off) {
+    adapter::SetMem(adapter::kBiosDataSegment, adapter::bda::kCursorEnd, end);
+    adapter::SetMem(adapter::kBiosDataSegment, adapter::bda::kCursorStart, start);
+  }
 }
 
 }  // namespace vuscreen

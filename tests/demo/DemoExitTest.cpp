@@ -148,6 +148,13 @@ TEST_P(DemoOn, RunsToTheEnd) {
   EXPECT_EQ(Text(font, machine.fontRows, 80, 1), "┘");
   EXPECT_EQ(Text(font, machine.fontRows, 31, 18), " Press any key... ");
   EXPECT_EQ(Text(font, 6, 33, 15), "Font Procedures");
+
+  // The cursor shows at the same prompts as on a VGA: CursorOff hides it everywhere.
+  static const DemoRun vga = RunDemo(Machine(), Enters(kPrompts));
+  ASSERT_EQ(vga.prompts.size(), kPrompts);
+  for (std::size_t i = 0; i < kPrompts; ++i) {
+    EXPECT_EQ(run.prompts[i].display.cursor.visible, vga.prompts[i].display.cursor.visible) << "prompt " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, DemoOn,

@@ -98,26 +98,41 @@ TEST_F(Cursor, GetCursorGivesBackWhatSetCursorSet) {
   }
 }
 
-TEST_F(Cursor, CursorOffLeavesThePositionAloneInColour) {
-  GoToRC(7, 8);
-  SetCursor(CursorOff);
-  EXPECT_EQ(CursorRow(), 6);
-  EXPECT_EQ(CursorCol(), 7);
-}
-
-TEST(CursorMono, CursorOffParksTheCursorPastColumn80) {
-  vutest::Machine m({.adapter = pc::AdapterKind::MDA, .mode = 7, .cursor = 0x0B0C});
-  for (const WORD off : {CursorOff, WORD{0x01}}) {
+// What the monitor shows, on every adapter and cell height: CursorOff hides
+// the cursor where it is, GetCursor reads CursorOff back, and another shape
+// shows it again in the same cell.
+TEST(CursorOff, HidesTheShownCursorOnEveryAdapter) {
+  struct Case {
+    const char* name;
+    pc::MachineConfig config;
+  };
+  const Case cases[] = {
+      {"VGA", {}},
+      {"VGA 50 rows", {.rows = 50}},
+      {"VGA mode 7", {.mode = 7}},
+      {"EGA", {.adapter = pc::AdapterKind::EGA}},
+      {"EGA 43 rows", {.adapter = pc::AdapterKind::EGA, .rows = 43}},
+      {"CGA", {.adapter = pc::AdapterKind::CGA}},
+      {"MDA", {.adapter = pc::AdapterKind::MDA, .mode = 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vutest::Machine m(c.config);
     GoToRC(7, 8);
-    SetCursor(off);
-    EXPECT_EQ(ShapeStart(), 1);
-    EXPECT_EQ(ShapeEnd(), 0);
-    EXPECT_EQ(CursorRow(), 0);
-    EXPECT_EQ(CursorCol(), 80);
+    ASSERT_TRUE(m.Display().cursor.visible);
+    SetCursor(CursorOff);
+    EXPECT_FALSE(m.Display().cursor.visible);
+    WORD read = 0;
+    GetCursor(read);
+    EXPECT_EQ(read, CursorOff);
+    EXPECT_EQ(CursorRow(), 6);
+    EXPECT_EQ(CursorCol(), 7);
+    SetCursor(CursorUnderline);
+    const pc::CursorView shown = m.Display().cursor;
+    EXPECT_TRUE(shown.visible);
+    EXPECT_EQ(shown.row, 6);
+    EXPECT_EQ(shown.col, 7);
   }
-  SetCursor(CursorUnderline);  // another shape does not bring it back
-  EXPECT_EQ(CursorRow(), 0);
-  EXPECT_EQ(CursorCol(), 80);
 }
 
 }  // namespace

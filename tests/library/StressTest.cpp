@@ -202,9 +202,8 @@ class Stress {
         SetCursor(shape);
         ASSERT_EQ(vutest::ShapeStart(), shape % 16);
         ASSERT_EQ(vutest::ShapeEnd(), Cut(shape / 16u));
-        if (shape == CursorOff && VideoMode == 7) {
-          ASSERT_EQ(vutest::CursorRow(), 0);
-          ASSERT_EQ(vutest::CursorCol(), 80);
+        if (shape == CursorOff) {
+          ASSERT_FALSE(m_.Display().cursor.visible);
         }
         break;
       }
