@@ -41,7 +41,7 @@ bool PC::Impl::SetMode(std::uint8_t al) {
   mode = m;
   const bool text = IsTextMode(m);
   if (kind == AdapterKind::VGA) scanLines = text ? nextScanLines : 400;
-  cellHeight = TextCellHeight(kind, scanLines);
+  cellHeight = text ? TextCellHeight(kind, scanLines) : GraphicsCharHeight(m);
   rows = 25;
   cols = ModeColumns(m);
   switch (kind) {
@@ -170,7 +170,8 @@ bool PC::Impl::VideoInterrupt(adapter::Registers& r) {
     case 0x01: return SetCursorShape(r.CH(), r.CL());
     case 0x02: return SetCursorPosition(r.BH(), r.DH(), r.DL());
     case 0x03: {
-      if (r.BH() <= 7) r.DX = BdaWord(static_cast<std::uint16_t>(bda::kCursorPos + 2 * r.BH()));
+      // A page above 7 has no cursor word: position 0, the shape as for any page.
+      r.DX = r.BH() <= 7 ? BdaWord(static_cast<std::uint16_t>(bda::kCursorPos + 2 * r.BH())) : 0;
       r.CH() = Bda(bda::kCursorStart);
       r.CL() = Bda(bda::kCursorEnd);
       return false;
@@ -226,8 +227,10 @@ bool PC::Impl::VideoInterrupt(adapter::Registers& r) {
       return false;
     case 0x1A:
       if (kind == AdapterKind::VGA && r.AL() == 0x00) {
+        // The display combination is the attached monitor (a VGA with a colour
+        // display, no second adapter), not the mode: mode 7 does not change it.
         r.AL() = 0x1A;
-        r.BL() = Bda(bda::kMode) == 7 ? 0x07 : 0x08;
+        r.BL() = 0x08;
         r.BH() = 0x00;
       }
       return false;

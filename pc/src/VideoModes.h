@@ -27,6 +27,16 @@ inline std::uint8_t ModeColumns(std::uint8_t mode) {
   }
 }
 
+// The character height of a graphics mode on an EGA or VGA (BIOS data area
+// 0085h): the 8x8 font in the 200-line modes, 8x14 at 350 lines, 8x16 at 480.
+inline std::uint8_t GraphicsCharHeight(std::uint8_t mode) {
+  switch (mode) {
+    case 0x0F: case 0x10: return 14;
+    case 0x11: case 0x12: return 16;
+    default: return 8;  // 4, 5, 6, 0Dh, 0Eh, 13h
+  }
+}
+
 // Bytes of one display page (BIOS data area 004Ch) after a mode set.
 inline std::uint16_t ModePageSize(std::uint8_t mode) {
   switch (mode) {

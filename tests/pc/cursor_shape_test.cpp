@@ -73,6 +73,7 @@ TEST(ShownCursor, EachAdapterShowsItsRegistersItsOwnWay) {
       {AdapterKind::VGA, 0x2D, 0x0E, 16, false, false, 0, 0},   // bit 5: off
       {AdapterKind::VGA, 0x1E, 0x00, 16, false, false, 0, 0},
       {AdapterKind::VGA, 0x00, 0x1F, 16, true, false, 0, 15},   // end clipped to the cell
+      {AdapterKind::VGA, 0x07, 0x07, 16, true, false, 7, 7},    // equal: that one line
       {AdapterKind::EGA, 0x2B, 0x0D, 14, true, false, 11, 12},  // the EGA ignores bit 5; end exclusive
       {AdapterKind::EGA, 0x01, 0x00, 14, true, false, 1, 13},   // end 0: down to the bottom
       {AdapterKind::EGA, 0x0A, 0x03, 14, true, true, 10, 2},    // end above start: split

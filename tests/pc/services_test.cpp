@@ -24,6 +24,7 @@ TEST(Keyboard, StandardReadTranslatesAndDropsEnhancedKeys) {
       {0x0100, 0},       // Alt+Esc
       {0x4C00, 0},       // keypad 5
       {0x8200, 0x8200},  // Alt+-
+      {0x8400, 0x8400},  // Ctrl+PgUp: the highest code the standard read passes
   };
   for (const auto& c : cases) {
     hosts::HeadlessMachine m;

@@ -95,6 +95,40 @@ TEST(SetMode, GraphicsModeShowsNoText) {
   EXPECT_EQ(adapter::MemW(0xB800, 0), 0x0000);  // graphics memory clears to zero
 }
 
+TEST(SetMode, GraphicsModesKeepTheCharacterHeightOfTheirFont) {
+  struct Case {
+    AdapterKind kind;
+    std::uint8_t mode, height;
+  } cases[] = {
+      {AdapterKind::EGA, 0x04, 8},  {AdapterKind::EGA, 0x06, 8},  {AdapterKind::EGA, 0x0D, 8},
+      {AdapterKind::EGA, 0x0E, 8},  {AdapterKind::EGA, 0x10, 14}, {AdapterKind::VGA, 0x04, 8},
+      {AdapterKind::VGA, 0x05, 8},  {AdapterKind::VGA, 0x0D, 8},  {AdapterKind::VGA, 0x13, 8},
+      {AdapterKind::VGA, 0x10, 14}, {AdapterKind::VGA, 0x12, 16},
+  };
+  for (const auto& c : cases) {
+    hosts::HeadlessMachine m({.adapter = c.kind});
+    Call(0x10, c.mode);
+    EXPECT_EQ(BdaW(0x85), c.height) << pc::Name(c.kind) << " mode " << std::hex << int(c.mode);
+    EXPECT_EQ(Call(0x10, 0x1130, 0x0200).CX, c.height);
+    Call(0x10, 0x0003);  // and text again gives the text font back
+    EXPECT_EQ(BdaW(0x85), c.kind == AdapterKind::VGA ? 16 : 14);
+  }
+}
+
+TEST(DisplayCombination, IsTheAttachedMonitorWhateverTheMode) {
+  hosts::HeadlessMachine vga;
+  for (std::uint8_t mode : std::initializer_list<std::uint8_t>{0x03, 0x07, 0x04, 0x13, 0x02}) {
+    Call(0x10, mode);
+    const auto r = Call(0x10, 0x1A00, 0xFFFF);
+    EXPECT_EQ(r.AL(), 0x1A) << "mode " << int(mode);
+    EXPECT_EQ(r.BX, 0x0008) << "mode " << int(mode);  // VGA with a colour display, no second display
+  }
+  hosts::HeadlessMachine ega({.adapter = AdapterKind::EGA});
+  const auto r = Call(0x10, 0x1A00, 0xFFFF);
+  EXPECT_EQ(r.AX, 0x1A00);  // the EGA BIOS has no such call
+  EXPECT_EQ(r.BX, 0xFFFF);
+}
+
 TEST(CursorShape, StoredExactlyAsGivenOnEveryAdapter) {
   for (auto kind : {AdapterKind::MDA, AdapterKind::CGA, AdapterKind::EGA, AdapterKind::VGA}) {
     hosts::HeadlessMachine m({.adapter = kind, .mode = static_cast<std::uint8_t>(kind == AdapterKind::MDA ? 7 : 3)});
@@ -136,6 +170,17 @@ TEST(CursorPosition, PageAboveSevenTouchesNothing) {
   Call(0x10, 0x0200, 0xFF00, 0, 0x1234);
   EXPECT_EQ(BdaW(0x60), before);
   EXPECT_EQ(BdaW(0x50), 0);
+}
+
+TEST(CursorPosition, ReadingAPageAboveSevenGivesZeroAndTheShape) {
+  hosts::HeadlessMachine m;
+  Call(0x10, 0x0100, 0, 0x0D0E);
+  Call(0x10, 0x0200, 0, 0, 0x0A05);
+  for (std::uint16_t bx : std::initializer_list<std::uint16_t>{0x0800, 0xFF00}) {
+    const auto r = Call(0x10, 0x0300, bx, 0x1234, 0xBEEF);
+    EXPECT_EQ(r.DX, 0) << std::hex << bx;
+    EXPECT_EQ(r.CX, 0x0D0E) << std::hex << bx;
+  }
 }
 
 TEST(CursorPosition, OtherPageDoesNotMoveTheShownCursor) {
@@ -190,14 +235,19 @@ TEST(Scroll, WindowsAsARealBiosHandlesThem) {
   }
 }
 
-TEST(Scroll, ClipsToTheLastRowAndColumn) {
-  hosts::HeadlessMachine m;
-  FillRowLetters(m, 25);
-  Call(0x10, 0x0601, 0x1F00, 0x1700, 0xFFFF);  // rows 23.., columns 0.. : clipped to 24, 79
-  EXPECT_EQ(m.Text(24, 1, 3), "YYY");
-  EXPECT_EQ(m.Text(25, 80, 1), " ");
-  EXPECT_EQ(m.Attr(25, 80), 0x1F);
-  EXPECT_EQ(adapter::MemW(0xB800, 4000), 0x0720);  // memory behind the page is left alone
+TEST(Scroll, ToTheLastRowAndColumnOrClippedThere) {
+  for (std::uint16_t bottomRight : std::initializer_list<std::uint16_t>{0x184F, 0xFFFF}) {
+    SCOPED_TRACE(std::to_string(bottomRight));
+    hosts::HeadlessMachine m;
+    FillRowLetters(m, 25);
+    Call(0x10, 0x0601, 0x1F00, 0x1700, bottomRight);  // rows 23.., columns 0..: 24, 79 at most
+    EXPECT_EQ(m.Text(23, 1, 3), "WWW");
+    EXPECT_EQ(m.Text(24, 1, 80), std::string(80, 'Y'));
+    EXPECT_EQ(m.Text(25, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(m.Attr(25, 1), 0x1F);
+    EXPECT_EQ(m.Attr(25, 80), 0x1F);
+    EXPECT_EQ(adapter::MemW(0xB800, 4000), 0x0720);  // memory behind the page is left alone
+  }
 }
 
 TEST(Scroll, LeavesCellsOutsideTheWindowAlone) {
