@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "VideoModes.h"
+#include "pc/SettingValue.h"
 
 namespace pc {
 
@@ -69,26 +70,26 @@ MachineConfig ConfigFromEnvironment(std::string& error) {
     else if (v == "ega") config.adapter = AdapterKind::EGA;
     else if (v == "cga") config.adapter = AdapterKind::CGA;
     else if (v == "mda") config.adapter = AdapterKind::MDA;
-    else return fail("VUPC_ADAPTER: \"" + std::string(v) + "\" is not vga, ega, cga or mda");
+    else return fail("VUPC_ADAPTER: " + QuotedSetting(v) + " is not vga, ega, cga or mda");
   }
   if (config.adapter == AdapterKind::MDA) config.mode = 7;
   if (auto v = get("VUPC_MODE"); !v.empty()) {
     unsigned long n = 0;
     const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
     if (!ParseNumber(hex ? v.substr(2) : v, hex ? 16 : 10, 0xFF, n)) {
-      return fail("VUPC_MODE: \"" + std::string(v) + "\" is not a video mode number");
+      return fail("VUPC_MODE: " + QuotedSetting(v) + " is not a video mode number");
     }
     config.mode = static_cast<std::uint8_t>(n);
   }
   if (auto v = get("VUPC_ROWS"); !v.empty()) {
     unsigned long n = 0;
-    if (!ParseNumber(v, 10, 0xFF, n)) return fail("VUPC_ROWS: \"" + std::string(v) + "\" is not 25, 43 or 50");
+    if (!ParseNumber(v, 10, 0xFF, n)) return fail("VUPC_ROWS: " + QuotedSetting(v) + " is not 25, 43 or 50");
     config.rows = static_cast<std::uint8_t>(n);
   }
   if (auto v = get("VUPC_CURSOR"); !v.empty()) {
     unsigned long n = 0;
     if (!ParseNumber(v, 16, 0xFFFF, n)) {
-      return fail("VUPC_CURSOR: \"" + std::string(v) + "\" is not a hex cursor shape such as 0607");
+      return fail("VUPC_CURSOR: " + QuotedSetting(v) + " is not a hex cursor shape such as 0607");
     }
     config.cursor = static_cast<std::uint16_t>(n);
   }

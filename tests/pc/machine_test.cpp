@@ -11,6 +11,7 @@
 
 #include "adapter/Services.h"
 #include "hosts/HeadlessMachine.h"
+#include "pc/SettingValue.h"
 
 using pc::AdapterKind;
 
@@ -132,6 +133,29 @@ TEST(Display, SnapshotsFromAnotherThreadNeverSeeAHalfWrittenCell) {
   done = true;
   presenter.join();
   EXPECT_EQ(torn.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuotedSetting, EscapesWhatATerminalWouldActOnAndCutsLongValues) {
+  struct Case {
+    std::string value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"vga", "\"vga\""},
+      {"", "\"\""},
+      {"\x1b]0;x\x07", "\"\\x1B]0;x\\x07\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\x7f\xc2\x9b"
+       "1m",
+       "\"\\x7F\\xC2\\x9B1m\""},  // DEL and a UTF-8 C1 control (CSI)
+      {std::string(50, 'x'), "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..."},
+      {std::string(11, '\n'), "\"\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\\x0A\"..."},  // never half an escape
+  };
+  for (const Case& c : cases) EXPECT_EQ(pc::QuotedSetting(c.value), c.shown) << c.value;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "VirtualTerminal.h"
 #include "hosts/TerminalHost.h"
 #include "hosts/terminal/Session.h"
 
@@ -173,6 +174,43 @@ TEST(Restore, MalformedColourSettingIsReported) {
   ASSERT_TRUE(r.status != -1 && WIFEXITED(r.status));
   EXPECT_EQ(WEXITSTATUS(r.status), 78);
   EXPECT_NE(r.err.find("VUPC_COLORS"), std::string::npos) << r.err;
+}
+
+// A bad setting is refused with status 78 and one line on the terminal that
+// shows the value's control bytes escaped and cuts a long value: the
+// terminal's title and screen stay as they were.
+TEST(Restore, BadSettingsAreShownEscapedAndEndWithStatus78) {
+  const std::string hostile = "\x1b]0;x\x07\x1b[H\x1b[2J" + std::string(200, 'A');
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> env;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"VUPC_COLORS", {{"VUPC_COLORS", hostile.c_str()}}, "VUPC_COLORS: unknown colour depth \"\\x1B]0;x\\x07\\x1B[H"},
+      {"VUPC_ADAPTER", {{"VUPC_ADAPTER", hostile.c_str()}}, "VUPC_ADAPTER: \"\\x1B]0;x\\x07"},
+      {"VUPC_MODE", {{"VUPC_MODE", hostile.c_str()}}, "VUPC_MODE: \"\\x1B]0;x"},
+      {"VUPC_ROWS", {{"VUPC_ROWS", hostile.c_str()}}, "VUPC_ROWS: \"\\x1B]0;x"},
+      {"VUPC_CURSOR", {{"VUPC_CURSOR", hostile.c_str()}}, "VUPC_CURSOR: \"\\x1B]0;x"},
+      {"VUPC_HOST", {{"VUPC_HOST", hostile.c_str()}}, "VUPC_HOST: unknown host \"\\x1B]0;x"},
+      {"impossible machine", {{"VUPC_ADAPTER", "ega"}, {"VUPC_ROWS", "50"}}, "50 rows need a VGA"},
+      {"unknown host", {{"VUPC_HOST", "window"}}, "VUPC_HOST: unknown host \"window\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyChild child(TERMINAL_RESTORE_CHILD, c.env);
+    const int status = child.Wait();
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 78);
+    hosts::testing::VirtualTerminal vt(30, 200);
+    vt.Feed(child.output());
+    EXPECT_EQ(vt.title(), "");
+    EXPECT_EQ(vt.Row(0).find("VUPC"), 0u) << vt.Row(0);
+    EXPECT_NE(vt.Row(0).find(c.says), std::string::npos) << vt.Row(0);
+    EXPECT_EQ(vt.Row(0).find("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), std::string::npos) << "cut";
+    EXPECT_EQ(vt.cursorRow(), 1) << "one line: " << vt.Row(0) << "|" << vt.Row(1);
+    EXPECT_FALSE(vt.altScreen());
+  }
 }
 
 }  // namespace

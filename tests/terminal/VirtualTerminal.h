@@ -78,6 +78,7 @@ class VirtualTerminal {
   int cursorShape() const { return cursorShape_; }  // 1 block, 2 underline, 3 bar
   bool cursorBlink() const { return cursorBlink_; }
   bool altScreen() const { return altScreen_; }
+  const std::string& title() const { return title_; }  // the window title an OSC 0 or 2 set
 
   static void Append(std::string& s, char32_t cp) {
     if (cp < 0x80) {
@@ -112,6 +113,7 @@ class VirtualTerminal {
       case VTERM_PROP_CURSORSHAPE: self->cursorShape_ = val->number; break;
       case VTERM_PROP_CURSORBLINK: self->cursorBlink_ = val->boolean; break;
       case VTERM_PROP_ALTSCREEN: self->altScreen_ = val->boolean; break;
+      case VTERM_PROP_TITLE: self->title_ = val->string ? val->string : ""; break;
       default: break;
     }
     return 1;
@@ -125,6 +127,7 @@ class VirtualTerminal {
   int cursorShape_ = 1;
   bool cursorBlink_ = true;
   bool altScreen_ = false;
+  std::string title_;
 };
 
 }  // namespace hosts::testing

@@ -2,18 +2,21 @@
 // host (terminal, the default, or headless).
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "adapter/ExitStatus.h"
 #include "hosts/HeadlessHost.h"
 #include "hosts/ProgramMachine.h"
 #include "hosts/TerminalHost.h"
+#include "pc/SettingValue.h"
 
 std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   const char* setting = std::getenv("VUPC_HOST");
   const std::string_view name = setting ? setting : "";
   if (name == "headless") return std::make_unique<hosts::HeadlessHost>();
   if (name.empty() || name == "terminal") return hosts::MakeTerminalHost();
-  std::fprintf(stderr, "VUPC_HOST: unknown host \"%.*s\"\n", static_cast<int>(name.size()), name.data());
+  const std::string shown = pc::QuotedSetting(name);
+  std::fprintf(stderr, "VUPC_HOST: unknown host %s (terminal or headless)\n", shown.c_str());
   std::exit(adapter::kExitBadSetting);
 }

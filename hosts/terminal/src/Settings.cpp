@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "pc/SettingValue.h"
+
 namespace hosts::term {
 
 namespace {
@@ -48,7 +50,7 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   else if (forced == "16") s.depth = ColorDepth::Ansi16;
   else if (forced == "none") s.depth = ColorDepth::None;
   else if (!forced.empty())
-    s.error = "VUPC_COLORS: unknown colour depth \"" + std::string(forced) + "\" (truecolor, 256, 16 or none)";
+    s.error = "VUPC_COLORS: unknown colour depth " + pc::QuotedSetting(forced) + " (truecolor, 256, 16 or none)";
   return s;
 }
 
