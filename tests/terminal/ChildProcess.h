@@ -40,34 +40,56 @@ inline void ChildEnvironment(const std::vector<std::pair<const char*, const char
   ::setrlimit(RLIMIT_CORE, &none);  // SIGQUIT and the crashes leave no core files
 }
 
+// How the child is started besides its environment.
+struct PtyOptions {
+  std::vector<int> ignored;       // signals the child starts with ignored (as under nohup)
+  bool outputOnOtherPty = false;  // standard output and error on a second terminal
+};
+
 class PtyChild {
  public:
-  PtyChild(const char* path, const std::vector<std::pair<const char*, const char*>>& env = {}) {
+  PtyChild(const char* path, const std::vector<std::pair<const char*, const char*>>& env = {},
+           const PtyOptions& options = {}) {
     winsize ws{30, 100, 0, 0};
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    outMaster_ = master_;
+    outSlave_ = slave_;
+    if (options.outputOnOtherPty && ::openpty(&outMaster_, &outSlave_, nullptr, nullptr, &ws) != 0) return;
     ::tcgetattr(slave_, &initial_);
+    ::tcgetattr(outSlave_, &initialOut_);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setsid();
       ::ioctl(slave_, TIOCSCTTY, 0);
       ::dup2(slave_, 0);
-      ::dup2(slave_, 1);
-      ::dup2(slave_, 2);
+      ::dup2(outSlave_, 1);
+      ::dup2(outSlave_, 2);
       ::close(master_);
       ::close(slave_);
+      if (outMaster_ != master_) {
+        ::close(outMaster_);
+        ::close(outSlave_);
+      }
+      for (const int sig : options.ignored) ::signal(sig, SIG_IGN);
       ChildEnvironment(env);
       ::execl(path, path, static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(outMaster_, F_SETFL, ::fcntl(outMaster_, F_GETFL) | O_NONBLOCK);
   }
   ~PtyChild() {
     if (pid_ > 0 && !reaped_) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
-    if (master_ >= 0) ::close(master_);
-    if (slave_ >= 0) ::close(slave_);
+    for (int fd : {master_, slave_}) {
+      if (fd >= 0) ::close(fd);
+    }
+    if (outMaster_ != master_) {
+      for (int fd : {outMaster_, outSlave_}) {
+        if (fd >= 0) ::close(fd);
+      }
+    }
   }
   PtyChild(const PtyChild&) = delete;
   PtyChild& operator=(const PtyChild&) = delete;
@@ -80,12 +102,28 @@ class PtyChild {
     ::tcgetattr(slave_, &t);
     return t;
   }
+  // The terminal standard output goes to (the same one unless outputOnOtherPty).
+  const termios& initialOutputModes() const { return initialOut_; }
+  termios outputModes() const {
+    termios t{};
+    ::tcgetattr(outSlave_, &t);
+    return t;
+  }
+  // Bytes typed but not read, which the shell would read next.
+  int unreadInput() const {
+    int n = 0;
+    ::ioctl(slave_, FIONREAD, &n);
+    return n;
+  }
+  // The terminal stops taking output (as one that is not read), or takes it again.
+  void HoldOutput(bool hold) { ::tcflow(outSlave_, hold ? TCOOFF : TCOON); }
 
   void Send(std::string_view bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
   // Resizes the terminal; the kernel sends the program SIGWINCH.
   void Resize(unsigned short rows, unsigned short cols) {
     winsize ws{rows, cols, 0, 0};
     ::ioctl(master_, TIOCSWINSZ, &ws);
+    if (outMaster_ != master_) ::ioctl(outMaster_, TIOCSWINSZ, &ws);
   }
 
   // Reads until `needle` appears at or after `from`; false at the deadline.
@@ -119,19 +157,20 @@ class PtyChild {
  private:
   // Waits up to `ms` for output and appends it; false when none came.
   bool ReadFor(int ms) {
-    pollfd p{master_, POLLIN, 0};
+    pollfd p{outMaster_, POLLIN, 0};
     if (::poll(&p, 1, ms) <= 0) return false;
     char buf[4096];
-    const ssize_t n = ::read(master_, buf, sizeof buf);
+    const ssize_t n = ::read(outMaster_, buf, sizeof buf);
     if (n <= 0) return false;
     out_.append(buf, static_cast<std::size_t>(n));
     return true;
   }
 
   int master_ = -1, slave_ = -1;
+  int outMaster_ = -1, outSlave_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
-  termios initial_{};
+  termios initial_{}, initialOut_{};
   std::string out_;
 };
 

@@ -1,7 +1,9 @@
 // A program on the terminal host, for the tests that end it every way there
 // is: it shows "READY", then reads keys. q ends it through DOS with status 3,
 // r returns from main, s a b f i crash it with SIGSEGV, SIGABRT, SIGBUS,
-// SIGFPE, SIGILL.
+// SIGFPE, SIGILL; p paints every cell (row r, column c: 'A' + (r + c) % 26)
+// and then "PAINTED" on the last row; w waits a minute without reading keys;
+// h hides the cursor and then shows "HIDDEN".
 #include <csignal>
 #include <cstdlib>
 
@@ -25,6 +27,38 @@ int main() {
         break;
       }
       case 'r': return 0;
+      case 'p': {
+        for (std::uint16_t cell = 0; cell < 80 * 25; ++cell) {
+          const auto ch = static_cast<std::uint16_t>('A' + (cell / 80 + cell % 80) % 26);
+          adapter::SetMemW(adapter::kColorTextSegment, static_cast<std::uint16_t>(cell * 2), 0x1F00 | ch);
+        }
+        const char painted[] = "PAINTED";
+        for (int i = 0; painted[i]; ++i) {
+          adapter::SetMemW(adapter::kColorTextSegment, static_cast<std::uint16_t>((24 * 80 + i) * 2),
+                           static_cast<std::uint16_t>(0x1E00 | static_cast<unsigned char>(painted[i])));
+        }
+        break;
+      }
+      case 'h': {
+        adapter::Registers h;
+        h.AH() = 0x01;
+        h.CX = 0x2000;
+        adapter::Intr(0x10, h);
+        const char hidden[] = "HIDDEN";
+        for (int i = 0; hidden[i]; ++i) {
+          adapter::SetMemW(adapter::kColorTextSegment, static_cast<std::uint16_t>((80 + i) * 2),
+                           static_cast<std::uint16_t>(0x1E00 | static_cast<unsigned char>(hidden[i])));
+        }
+        break;
+      }
+      case 'w': {
+        adapter::Registers w;
+        w.AH() = 0x86;
+        w.CX = 0x0393;  // 60 000 000 microseconds
+        w.DX = 0x8700;
+        adapter::Intr(0x15, w);
+        break;
+      }
       case 's': std::raise(SIGSEGV); break;
       case 'a': std::abort();
       case 'b': std::raise(SIGBUS); break;

@@ -78,7 +78,21 @@ class VirtualTerminal {
   int cursorShape() const { return cursorShape_; }  // 1 block, 2 underline, 3 bar
   bool cursorBlink() const { return cursorBlink_; }
   bool altScreen() const { return altScreen_; }
-  const std::string& title() const { return title_; }  // the window title an OSC 0 or 2 set
+  const std::string& title() const { return title_; }
+  // Whether the terminal would bracket a paste now (mode 2004), as a person
+  // pasting would find out: what it sends for the start of a paste.
+  bool bracketedPaste() {
+    char discard[256];
+    while (vterm_output_read(vt_, discard, sizeof discard) > 0) {
+    }
+    vterm_keyboard_start_paste(vt_);
+    char sent[64] = {};
+    const std::size_t n = vterm_output_read(vt_, sent, sizeof sent - 1);
+    vterm_keyboard_end_paste(vt_);
+    while (vterm_output_read(vt_, discard, sizeof discard) > 0) {
+    }
+    return std::string_view(sent, n) == "\x1b[200~";
+  }  // the window title an OSC 0 or 2 set
 
   static void Append(std::string& s, char32_t cp) {
     if (cp < 0x80) {

@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 
 namespace hosts::term {
 
@@ -38,9 +41,16 @@ constexpr int kMaxSignal = 65;
 struct SignalState {
   int inFd = -1;
   int outFd = -1;
-  std::atomic<int> wakeFd{-1};  // changes while a handler may run on another thread
+  // The output terminal opened once more, non-blocking: the signal path
+  // writes through it, so a terminal that is not reading cannot hold up the
+  // end of the process (-1: none; the path sets outFd non-blocking instead).
+  int signalOutFd = -1;
+  bool outIsOtherTerminal = false;  // standard output on another terminal than standard input
+  std::atomic<int> wakeFd{-1};      // changes while a handler may run on another thread
   termios saved{};
   termios raw{};
+  termios savedOut{};  // the output terminal's, when it is another one
+  termios rawOut{};
   char restore[64] = {};
   std::size_t restoreSize = 0;
   std::atomic<bool> wanted{false};  // a session is started (we own the terminal's modes)
@@ -53,6 +63,10 @@ struct SignalState {
 constinit SignalState g_state;
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+// How long the signal path may spend on the restore bytes of a terminal that
+// does not read them.
+constexpr int kSignalWriteBoundMs = 250;
 
 void WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -71,31 +85,82 @@ void WriteAll(int fd, const char* data, std::size_t size) {
   }
 }
 
-// Async-signal-safe: the terminal as it was before the session.
-void RestoreTerminal() {
+std::int64_t MonotonicMs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Async-signal-safe: as much of `data` as the terminal takes within the
+// bound, never blocking.
+void WriteBounded(const char* data, std::size_t size) {
+  int fd = g_state.signalOutFd;
+  int flags = -1;
+  if (fd < 0) {
+    fd = g_state.outFd;
+    flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  }
+  const std::int64_t end = MonotonicMs() + kSignalWriteBoundMs;
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) break;
+    const std::int64_t left = end - MonotonicMs();
+    if (left <= 0) break;
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, static_cast<int>(left));
+  }
+  // The file description is shared with the shell: put its flags back.
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags);
+}
+
+// Async-signal-safe when `fromSignal`: the terminal as it was before the
+// session. Unread input is discarded, so that the rest of a paste never
+// reaches the shell. The signal path neither blocks nor waits for output to
+// drain; the normal path writes everything.
+void RestoreTerminal(bool fromSignal) {
   if (!g_state.active.exchange(false)) return;
   const int saved = errno;
-  WriteAll(g_state.outFd, g_state.restore, g_state.restoreSize);
-  ::tcsetattr(g_state.inFd, TCSADRAIN, &g_state.saved);
+  if (fromSignal) {
+    WriteBounded(g_state.restore, g_state.restoreSize);
+    ::tcflush(g_state.inFd, TCIFLUSH);
+    ::tcsetattr(g_state.inFd, TCSANOW, &g_state.saved);
+    if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSANOW, &g_state.savedOut);
+  } else {
+    WriteAll(g_state.outFd, g_state.restore, g_state.restoreSize);
+    ::tcsetattr(g_state.inFd, TCSAFLUSH, &g_state.saved);
+    if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSADRAIN, &g_state.savedOut);
+  }
   errno = saved;
+}
+
+void SetRawModes() {
+  ::tcsetattr(g_state.inFd, TCSANOW, &g_state.raw);
+  if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSANOW, &g_state.rawOut);
+}
+
+void Wake(char c) {
+  if (const int fd = g_state.wakeFd.load(); fd >= 0) (void)!::write(fd, &c, 1);
 }
 
 // Async-signal-safe: the terminal in our modes again, to be repainted.
 void ReenterTerminal() {
   if (!g_state.wanted.load() || g_state.active.exchange(true)) return;
   const int saved = errno;
-  ::tcsetattr(g_state.inFd, TCSADRAIN, &g_state.raw);
-  WriteAll(g_state.outFd, kSetup, sizeof kSetup - 1);
+  SetRawModes();
+  WriteBounded(kSetup, sizeof kSetup - 1);
   g_state.continued.store(true);
-  if (const int fd = g_state.wakeFd.load(); fd >= 0) {
-    const char c = 'c';
-    (void)!::write(fd, &c, 1);
-  }
+  Wake('c');
   errno = saved;
 }
 
 void OnDeadlySignal(int sig) {
-  RestoreTerminal();
+  RestoreTerminal(true);
   // Then what the signal would have done without us (the previous handler or
   // the default action): it is blocked until this handler returns.
   if (sig > 0 && sig < kMaxSignal) ::sigaction(sig, &g_state.previous[sig], nullptr);
@@ -103,7 +168,7 @@ void OnDeadlySignal(int sig) {
 }
 
 void OnStop(int) {
-  RestoreTerminal();
+  RestoreTerminal(true);
   // SIGSTOP, not SIGTSTP: it stops even a process group without a job-control
   // shell, and the shell reports the job as stopped all the same.
   ::raise(SIGSTOP);
@@ -111,33 +176,49 @@ void OnStop(int) {
 }
 
 void OnContinue(int) {
-  // Also after a SIGSTOP sent by someone else: the terminal may have been used
-  // meanwhile, so set it up again and repaint.
-  g_state.active.store(false);
-  ReenterTerminal();
+  // After our own stop (Ctrl+Z) the terminal was given back: set it up again.
+  // After a SIGSTOP from outside it never was: the alternate screen and the
+  // rest are still on, and entering them again would make the terminal save
+  // its state a second time. Only the modes (a shell may have changed them)
+  // and a repaint of what the shell may have written over.
+  if (!g_state.wanted.load()) return;
+  if (!g_state.active.load()) {
+    ReenterTerminal();
+    return;
+  }
+  const int saved = errno;
+  SetRawModes();
+  g_state.continued.store(true);
+  Wake('c');
+  errno = saved;
 }
 
 void OnResize(int) {
   const int saved = errno;
   g_state.resized.store(true);
-  if (const int fd = g_state.wakeFd.load(); fd >= 0) {
-    const char c = 'w';
-    (void)!::write(fd, &c, 1);
-  }
+  Wake('w');
   errno = saved;
 }
 
-void Install(int sig, void (*handler)(int), bool unlessIgnored) {
+// A signal the program was started with ignored (under nohup, or a
+// background job's SIGINT) stays ignored: the user set it aside.
+void Install(int sig, void (*handler)(int)) {
   struct sigaction now {};
   struct sigaction old {};
   ::sigaction(sig, nullptr, &old);
-  if (unlessIgnored && old.sa_handler == SIG_IGN) return;  // e.g. a background job started with SIGINT ignored
+  if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN) return;
   now.sa_handler = handler;
   sigemptyset(&now.sa_mask);
   now.sa_flags = SA_RESTART;
   g_state.previous[sig] = old;
   ::sigaction(sig, &now, nullptr);
   g_state.installed[sig] = true;
+}
+
+bool SameTerminal(int a, int b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
 }
 
 void UninstallAll() {
@@ -180,6 +261,14 @@ bool Session::Start(const Options& options, std::string& error) {
     error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
     return false;
   }
+  // Output processing belongs to the terminal written to: when standard
+  // output is another terminal, its modes are saved, changed and given back too.
+  const bool otherOut = !SameTerminal(options.inFd, options.outFd);
+  termios savedOut{};
+  if (otherOut && ::tcgetattr(options.outFd, &savedOut) != 0) {
+    error = std::string("cannot read the output terminal's modes: ") + std::strerror(errno);
+    return false;
+  }
   if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
@@ -194,13 +283,24 @@ bool Session::Start(const Options& options, std::string& error) {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  // Nobody reads the output terminal through us: only its output processing goes.
+  termios rawOut = savedOut;
+  rawOut.c_oflag &= ~static_cast<tcflag_t>(OPOST);
 
   const std::string restore = RestoreBytes(options.cursorShape);
   g_state.inFd = options.inFd;
   g_state.outFd = options.outFd;
+  g_state.signalOutFd = -1;
+  char path[256];
+  if (::ttyname_r(options.outFd, path, sizeof path) == 0) {
+    g_state.signalOutFd = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }
+  g_state.outIsOtherTerminal = otherOut;
   g_state.wakeFd.store(wake_[1]);
   g_state.saved = saved;
   g_state.raw = raw;
+  g_state.savedOut = savedOut;
+  g_state.rawOut = rawOut;
   std::memcpy(g_state.restore, restore.data(), restore.size());
   g_state.restoreSize = restore.size();
   g_state.resized.store(false);
@@ -208,13 +308,14 @@ bool Session::Start(const Options& options, std::string& error) {
   g_state.wanted.store(true);
 
   if (options.handleSignals) {
-    for (int sig : kTerminating) Install(sig, OnDeadlySignal, true);
-    for (int sig : kCrashes) Install(sig, OnDeadlySignal, false);
-    Install(SIGTSTP, OnStop, true);
-    Install(SIGCONT, OnContinue, false);
-    Install(SIGWINCH, OnResize, false);
+    for (int sig : kTerminating) Install(sig, OnDeadlySignal);
+    for (int sig : kCrashes) Install(sig, OnDeadlySignal);
+    Install(SIGTSTP, OnStop);
+    Install(SIGCONT, OnContinue);
+    Install(SIGWINCH, OnResize);
   }
   ::tcsetattr(options.inFd, TCSADRAIN, &raw);
+  if (otherOut) ::tcsetattr(options.outFd, TCSADRAIN, &rawOut);
   g_state.active.store(true);
   WriteAll(options.outFd, kSetup, sizeof kSetup - 1);
   started_ = true;
@@ -225,8 +326,10 @@ void Session::Restore() {
   if (!started_) return;
   started_ = false;
   g_state.wanted.store(false);
-  RestoreTerminal();
+  RestoreTerminal(false);
   UninstallAll();
+  if (g_state.signalOutFd >= 0) ::close(g_state.signalOutFd);
+  g_state.signalOutFd = -1;
   g_state.wakeFd.store(-1);
   ::close(wake_[0]);
   ::close(wake_[1]);
