@@ -1,0 +1,137 @@
+#include "CursorMoves.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "PackedLook.h"
+
+namespace hosts::term {
+
+namespace {
+
+int NextTab(const MoveContext& m, int col) { return std::min((col / 8 + 1) * 8, m.termCols - 1); }
+
+// Cells from terminal column `from` up to `to` (excluded) of terminal row
+// `tr` written again as they are: possible when the terminal shows them and
+// the pen draws them unchanged. Adds nothing and returns false when not, or
+// when `s` would reach `limit` bytes.
+bool AddRewrite(const MoveContext& m, int tr, int from, int to, std::size_t limit, Seq& s) {
+  if (from < m.left || to > m.left + m.cols) return false;
+  const std::size_t start = s.size;
+  const std::uint32_t* row = &m.sent[static_cast<std::size_t>((tr - m.top) * m.cols - m.left)];
+  for (int c = from; c < to; ++c) {
+    const std::uint32_t v = row[c];
+    if (!PenDraws(m.pen, v, m.depth)) {
+      s.size = start;
+      return false;
+    }
+    const std::string& g = GlyphUtf8(Unpack(v).glyph);
+    if (s.size + g.size() >= limit) {
+      s.size = start;
+      return false;
+    }
+    s.Add(g.c_str());
+  }
+  return true;
+}
+
+// The shortest way along terminal row `tr` from column `from` to `to` with
+// relative moves, tabs and rewritten cells, appended to `s`; false when none
+// is shorter than `limit` bytes in all.
+bool AddAlongRow(const MoveContext& m, int tr, int from, int to, std::size_t limit, Seq& s) {
+  const std::size_t base = s.size;
+  Seq best;
+  bool found = false;
+  auto offer = [&](const Seq& c) {
+    if (base + c.size < limit && (!found || c.size < best.size)) {
+      best = c;
+      found = true;
+    }
+  };
+  auto bound = [&] { return found ? best.size : limit - std::min(limit, base); };
+  // From column x, after `prefix`: the direct steps and the rewrite.
+  auto steps = [&](const Seq& prefix, int x) {
+    const int d = to - x;
+    if (d == 0) {
+      offer(prefix);
+      return;
+    }
+    Seq c = prefix;
+    if (d < 0 && d >= -3) {
+      for (int i = 0; i < -d; ++i) c.Add('\b');
+    } else {
+      c.Add("\x1b[");
+      if (std::abs(d) != 1) c.Num(std::abs(d));
+      c.Add(d > 0 ? 'C' : 'D');
+    }
+    offer(c);
+    if (d > 0) {
+      c = prefix;
+      if (AddRewrite(m, tr, x, to, bound() + 1, c)) offer(c);
+    }
+  };
+  // Each origin also with tabs: up to the last stop at or before `to`, and
+  // to the first one past it.
+  auto withTabs = [&](Seq prefix, int x) {
+    steps(prefix, x);
+    if (!m.tabs) return;
+    for (int k = 0; k < 6 && x < to; ++k) {
+      x = NextTab(m, x);
+      prefix.Add('\t');
+      if (prefix.size >= bound()) break;
+      steps(prefix, x);
+    }
+  };
+  Seq none;
+  withTabs(none, from);
+  if (to != from) {
+    Seq cr;
+    cr.Add('\r');
+    withTabs(cr, 0);
+    Seq cha;  // CHA: absolute column
+    cha.Add("\x1b[");
+    if (to != 0) cha.Num(to + 1);
+    cha.Add('G');
+    offer(cha);
+  }
+  if (!found) return false;
+  for (std::size_t i = 0; i < best.size; ++i) s.Add(best.data[i]);
+  return true;
+}
+
+// The shortest way from terminal cell (fromRow, fromCol) (-1: not known) to
+// (tr, tc).
+}  // namespace
+
+void PlanMove(const MoveContext& m, int fromRow, int fromCol, int tr, int tc, Seq& best) {
+  // Absolute position, always valid.
+  best.size = 0;
+  best.Add("\x1b[");
+  if (tr != 0 || tc != 0) best.Num(tr + 1);
+  if (tc != 0) {
+    best.Add(';');
+    best.Num(tc + 1);
+  }
+  best.Add('H');
+  if (fromRow < 0 || fromCol < 0) return;
+  // Up or down first (the column stays), then along the row.
+  Seq down;
+  const int dr = tr - fromRow;
+  if (dr > 0 && dr <= 4) {
+    for (int i = 0; i < dr; ++i) down.Add('\n');  // output processing is off: LF only moves down
+  } else if (dr == -1) {
+    down.Add("\x1bM");  // RI: never at the top margin here, so it does not scroll
+  } else if (dr != 0) {
+    down.Add("\x1b[");
+    if (std::abs(dr) != 1) down.Num(std::abs(dr));
+    down.Add(dr > 0 ? 'B' : 'A');
+    Seq vpa;  // VPA: absolute row
+    vpa.Add("\x1b[");
+    if (tr != 0) vpa.Num(tr + 1);
+    vpa.Add('d');
+    if (vpa.size < down.size) down = vpa;
+  }
+  if (down.size < best.size && AddAlongRow(m, tr, fromCol, tc, best.size, down)) best = down;
+}
+
+}  // namespace hosts::term

@@ -1,0 +1,27 @@
+// Cursor moves: the shortest bytes from one terminal cell to another, by
+// absolute and relative moves, LF, RI, BS, CR, tabs, or by writing again cells
+// the terminal already shows.
+#pragma once
+
+#include <cstdint>
+
+#include "Seq.h"
+#include "Sgr.h"
+
+namespace hosts::term {
+
+// What a move may use of the terminal.
+struct MoveContext {
+  const std::uint32_t* sent = nullptr;  // the screen's packed looks as the terminal shows them
+  int top = 0, left = 0, cols = 0;      // the screen's place and width on the terminal
+  int termCols = 0;
+  bool tabs = false;  // the terminal has stops every 8 columns
+  Pen pen;            // what cells written again are drawn with
+  ColorDepth depth = ColorDepth::Ansi16;
+};
+
+// Sets `best` to the shortest way from terminal cell (fromRow, fromCol) (-1:
+// not known) to (tr, tc).
+void PlanMove(const MoveContext& m, int fromRow, int fromCol, int tr, int tc, Seq& best);
+
+}  // namespace hosts::term

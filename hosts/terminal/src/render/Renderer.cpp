@@ -1,0 +1,323 @@
+// The frame driver: decides what each frame draws (the notice, a full
+// repaint, a scroll, the changed runs, the cursor) and keeps what the
+// terminal shows.
+#include "hosts/terminal/Renderer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "CursorMoves.h"
+#include "Looks.h"
+#include "PackedLook.h"
+#include "RunOrder.h"
+#include "ScrollFinder.h"
+#include "Seq.h"
+#include "Sgr.h"
+
+namespace hosts::term {
+
+class Renderer::Frame {
+ public:
+  explicit Frame(RenderOptions options) : options_(options) {}
+
+  void SetTerminalSize(int rows, int cols);
+  void Invalidate();
+  FrameUse Render(const pc::Display& display, bool blinkOn, bool cursorOn, std::string& out);
+
+  RenderOptions options_;
+  int termRows_ = 0, termCols_ = 0;
+  bool notice_ = false;
+
+ private:
+  struct Saved {
+    std::vector<std::uint32_t> sent;
+    Pen pen;
+    int curRow, curCol, cursorShape, cursorVisible;
+  };
+  void RenderNotice(int rows, int cols, std::string& out);
+  void FullReset(std::string& out);
+  void ApplyScroll(const Scroll& scroll, std::string& out);
+  void DrawCells(std::string& out);
+  void DrawRun(const Run& run, std::string& out);
+  Saved Save() const;
+  void Load(const Saved& saved);
+  MoveContext Moves() const;
+  void MoveTo(int row, int col, std::string& out);
+  void RenderCursor(const pc::Display& display, bool cursorOn, std::string& out);
+
+  int noticeRows_ = 0, noticeCols_ = 0;  // the size the notice was drawn for
+  std::string noticeText_;
+
+  // What the terminal shows, one packed Look per cell of the screen
+  // (kUnknownLook: not known, redraw), and the screen's size and place on the
+  // terminal.
+  std::vector<std::uint32_t> sent_;
+  int rows_ = 0, cols_ = 0, top_ = 0, left_ = 0;
+  std::vector<std::uint32_t> looks_;  // the frame being drawn, same layout
+  ScrollFinder scrolls_;
+  std::vector<Run> runs_;
+  RunOrderer orderer_;
+  // Packed looks per attribute for the current kind of display (tableKey_):
+  // a drawn character (code in the low byte; top bit: the character does not
+  // show) and a blank.
+  int tableKey_ = -1;
+  std::uint32_t drawnLook_[256] = {};
+  std::uint32_t blankLook_[256] = {};
+
+  Pen pen_;
+  int curRow_ = -1, curCol_ = -1;  // the terminal's cursor; -1: unknown
+  int cursorShape_ = -1;           // DECSCUSR last asked for; -1: none yet
+  int cursorVisible_ = -1;         // -1 unknown, 0 hidden, 1 shown
+  bool tabsSet_ = false;           // the terminal has our tab stops
+};
+
+void Renderer::Frame::SetTerminalSize(int rows, int cols) {
+  if (rows == termRows_ && cols == termCols_) return;
+  termRows_ = rows;
+  termCols_ = cols;
+  rows_ = 0;  // geometry unknown: the next frame starts afresh
+}
+
+void Renderer::Frame::Invalidate() {
+  rows_ = 0;
+  notice_ = false;
+  pen_ = Pen{};
+  curRow_ = curCol_ = -1;
+  cursorShape_ = -1;
+  cursorVisible_ = -1;
+}
+
+void Renderer::Frame::FullReset(std::string& out) {
+  out += "\x1b[0m\x1b[2J";
+  pen_ = kResetPen;
+  curRow_ = curCol_ = -1;
+  // Tab stops every 8 columns, as most terminals start, but set here so that
+  // HT goes where it is expected whatever was done to them before (TBC, HTS).
+  tabsSet_ = options_.features.tabs && termCols_ > 0;
+  if (tabsSet_) {
+    out += "\x1b[3g\x1b[H";
+    for (int c = 8; c < termCols_; c += 8) out += "\x1b[8C\x1bH";
+  }
+}
+
+void Renderer::Frame::RenderNotice(int rows, int cols, std::string& out) {
+  std::string text;
+  if (rows == 0) {
+    text = "The PC shows no text screen (video mode " + std::to_string(cols) + ").";
+  } else {
+    text = "This screen needs a terminal of " + std::to_string(cols) + "x" + std::to_string(rows) + "; this one is " +
+           std::to_string(termCols_) + "x" + std::to_string(termRows_) + ".";
+  }
+  if (notice_ && noticeRows_ == termRows_ && noticeCols_ == termCols_ && text == noticeText_) return;
+  FullReset(out);
+  out += "\x1b[H";
+  out += text;
+  out += "\x1b[?25l";
+  cursorVisible_ = 0;
+  curRow_ = curCol_ = -1;
+  notice_ = true;
+  noticeRows_ = termRows_;
+  noticeCols_ = termCols_;
+  noticeText_ = std::move(text);
+  rows_ = 0;
+}
+
+MoveContext Renderer::Frame::Moves() const {
+  return MoveContext{sent_.data(), top_, left_, cols_, termCols_, tabsSet_, pen_, options_.depth};
+}
+
+void Renderer::Frame::MoveTo(int row, int col, std::string& out) {
+  const int tr = top_ + row, tc = left_ + col;
+  if (curRow_ == tr && curCol_ == tc) return;
+  Seq best;
+  PlanMove(Moves(), curRow_, curCol_, tr, tc, best);
+  out.append(best.data, best.size);
+  curRow_ = tr;
+  curCol_ = tc;
+}
+
+void Renderer::Frame::ApplyScroll(const Scroll& scroll, std::string& out) {
+  const int k = scroll.k;
+  scrolls_.ForgetAll();
+  // Erased lines take the current background: make it the terminal's own.
+  if (!pen_.known || pen_.flags != 0 || pen_.bg != kDefaultColor || pen_.fg != kDefaultColor) {
+    out += "\x1b[m";
+    pen_ = kResetPen;
+  }
+  out += "\x1b[";
+  AppendNumber(out, top_ + scroll.top + 1);
+  out += ';';
+  AppendNumber(out, top_ + scroll.bottom + 1);
+  out += "r\x1b[";
+  if (std::abs(k) != 1) AppendNumber(out, std::abs(k));
+  out += k > 0 ? 'S' : 'T';
+  out += "\x1b[r";  // whole screen again; homes the cursor
+  curRow_ = curCol_ = 0;
+  ShiftRows(sent_, cols_, scroll);
+}
+
+void Renderer::Frame::RenderCursor(const pc::Display& d, bool cursorOn, std::string& out) {
+  const bool show = d.cursor.visible && cursorOn && d.cursor.row < rows_ && d.cursor.col < cols_;
+  if (show) {
+    const int shape = CursorShapeFor(d.cursor, d.cellHeight);
+    if (options_.features.cursorShape && shape != cursorShape_) {
+      out += "\x1b[";
+      AppendNumber(out, shape);
+      out += " q";
+      cursorShape_ = shape;
+    }
+    MoveTo(d.cursor.row, d.cursor.col, out);
+    if (cursorVisible_ != 1) {
+      out += "\x1b[?25h";
+      cursorVisible_ = 1;
+    }
+  } else if (cursorVisible_ != 0) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+}
+
+FrameUse Renderer::Frame::Render(const pc::Display& d, bool blinkOn, bool cursorOn, std::string& out) {
+  FrameUse use;
+  const int rows = d.rows, cols = d.cols;
+  if (!d.text || rows == 0 || cols == 0 || d.cells.size() < static_cast<std::size_t>(rows * cols)) {
+    RenderNotice(0, d.mode, out);
+    return use;
+  }
+  if (termRows_ < rows || termCols_ < cols) {
+    RenderNotice(rows, cols, out);
+    return use;
+  }
+  const int top = (termRows_ - rows) / 2, left = (termCols_ - cols) / 2;
+  const bool fresh = notice_ || rows != rows_ || cols != cols_ || top != top_ || left != left_;
+  if (fresh) {
+    notice_ = false;
+    rows_ = rows;
+    cols_ = cols;
+    top_ = top;
+    left_ = left;
+    sent_.assign(static_cast<std::size_t>(rows * cols), kUnknownLook);
+    scrolls_.Reset(rows);
+    FullReset(out);
+  }
+  const std::size_t n = static_cast<std::size_t>(rows * cols);
+  looks_.resize(n);
+  // The look of every attribute, once per kind of display and blink phase:
+  // for a drawn character (code 'A' stands for any) and for a blank.
+  const int key = (d.mono ? 1 : 0) | (d.blink ? 2 : 0) | (blinkOn ? 4 : 0);
+  if (key != tableKey_) {
+    for (int a = 0; a < 256; ++a) {
+      const auto attr = static_cast<std::uint8_t>(a);
+      const Look drawn = CellLook('A', attr, d.mono, d.blink, blinkOn, options_.depth);
+      drawnLook_[a] = drawn.glyph == 'A' ? Pack(drawn) & ~0xFFu : Pack(drawn) | 0x80000000u;
+      blankLook_[a] = Pack(CellLook(' ', attr, d.mono, d.blink, blinkOn, options_.depth));
+    }
+    tableKey_ = key;
+  }
+  bool blinking = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint16_t cell = d.cells[i];
+    const auto code = static_cast<std::uint8_t>(cell);
+    const unsigned attr = cell >> 8;
+    blinking |= (attr & 0x80) != 0;
+    const std::uint32_t drawn = drawnLook_[attr];
+    looks_[i] = (IsBlankCode(code) || (drawn & 0x80000000u)) ? blankLook_[attr] : drawn | code;
+  }
+  use.blinkingCells = blinking && d.blink;
+
+  if (options_.features.scroll && !fresh) {
+    // Moving rows pays only sometimes: draw the frame both ways, keep the shorter.
+    Scroll scroll;
+    if (scrolls_.Find(looks_, sent_, rows_, cols_, scroll)) {
+      const Saved before = Save();
+      std::string moved;
+      ApplyScroll(scroll, moved);
+      DrawCells(moved);
+      RenderCursor(d, cursorOn, moved);
+      const Saved after = Save();
+      Load(before);
+      std::string drawn;
+      DrawCells(drawn);
+      RenderCursor(d, cursorOn, drawn);
+      if (moved.size() < drawn.size()) {
+        Load(after);
+        out += moved;
+      } else {
+        out += drawn;
+      }
+      use.cursorShown = d.cursor.visible;
+      return use;
+    }
+  }
+  DrawCells(out);
+  RenderCursor(d, cursorOn, out);
+  use.cursorShown = d.cursor.visible;
+  return use;
+}
+
+Renderer::Frame::Saved Renderer::Frame::Save() const {
+  return Saved{sent_, pen_, curRow_, curCol_, cursorShape_, cursorVisible_};
+}
+
+void Renderer::Frame::Load(const Saved& s) {
+  sent_ = s.sent;
+  scrolls_.ForgetAll();
+  pen_ = s.pen;
+  curRow_ = s.curRow;
+  curCol_ = s.curCol;
+  cursorShape_ = s.cursorShape;
+  cursorVisible_ = s.cursorVisible;
+}
+
+void Renderer::Frame::DrawCells(std::string& out) {
+  FindRuns(looks_, sent_, rows_, cols_, runs_);
+  if (runs_.empty()) return;
+  orderer_.Order(runs_, looks_, Moves(), curRow_, curCol_);
+  for (const Run& run : runs_) DrawRun(run, out);
+}
+
+void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
+  const std::size_t at = static_cast<std::size_t>(r.row * cols_ + r.col);
+  const std::uint32_t v = looks_[at];
+  const int run = r.count;
+  const Look look = Unpack(v);
+  MoveTo(r.row, r.col, out);
+  SetPen(pen_, look, options_.depth, out);
+  const std::string& g = GlyphUtf8(look.glyph);
+  out += g;
+  if (run > 1) {
+    const std::size_t repeatCost = 3 + Digits(run - 1);
+    // REP only after an ASCII character: tmux, for one, does not repeat a
+    // character sent as several UTF-8 bytes.
+    if (options_.features.repeat && g.size() == 1 && repeatCost < static_cast<std::size_t>(run - 1)) {
+      out += "\x1b[";
+      AppendNumber(out, run - 1);
+      out += 'b';
+    } else {
+      for (int i = 1; i < run; ++i) out += g;
+    }
+  }
+  curCol_ += run;
+  if (curCol_ >= termCols_) curRow_ = curCol_ = -1;  // pending wrap: position uncertain
+  std::fill(sent_.begin() + static_cast<std::ptrdiff_t>(at), sent_.begin() + static_cast<std::ptrdiff_t>(at) + run, v);
+  scrolls_.ForgetRow(r.row);
+}
+
+Renderer::Renderer(RenderOptions options) : frame_(std::make_unique<Frame>(options)) {}
+Renderer::~Renderer() = default;
+Renderer::Renderer(Renderer&&) noexcept = default;
+Renderer& Renderer::operator=(Renderer&&) noexcept = default;
+
+const RenderOptions& Renderer::options() const { return frame_->options_; }
+void Renderer::SetTerminalSize(int rows, int cols) { frame_->SetTerminalSize(rows, cols); }
+int Renderer::terminalRows() const { return frame_->termRows_; }
+int Renderer::terminalCols() const { return frame_->termCols_; }
+void Renderer::Invalidate() { frame_->Invalidate(); }
+FrameUse Renderer::Render(const pc::Display& display, bool blinkOn, bool cursorOn, std::string& out) {
+  return frame_->Render(display, blinkOn, cursorOn, out);
+}
+bool Renderer::showingNotice() const { return frame_->notice_; }
+
+}  // namespace hosts::term

@@ -1,0 +1,39 @@
+// Run ordering: the cells of a frame to draw as runs of cells alike, and for
+// a scatter of a few runs the order that costs the fewest bytes of moves and
+// pen changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "CursorMoves.h"
+
+namespace hosts::term {
+
+struct Run {
+  int row = 0, col = 0, count = 0;  // cells alike from (row, col) on
+};
+
+// The runs that take `sent` to `looks` (rows x cols packed looks), in row
+// order: cells alike, each run up to the last one that changed.
+void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
+              std::vector<Run>& runs);
+
+class RunOrderer {
+ public:
+  static constexpr std::size_t kMaxOrdered = 6;  // runs put in the cheapest order
+
+  // Puts `runs` in the cheapest order when that is worth it: a few runs that
+  // do not follow each other, the cursor at (curRow, curCol) of the terminal.
+  void Order(std::vector<Run>& runs, const std::vector<std::uint32_t>& looks, const MoveContext& ctx, int curRow,
+             int curCol);
+
+ private:
+  // Cheapest ways through a subset of the runs ending at one of them.
+  std::uint16_t dp_[1 << kMaxOrdered][kMaxOrdered] = {};
+  std::uint8_t from_[1 << kMaxOrdered][kMaxOrdered] = {};
+  std::uint16_t first_[kMaxOrdered] = {};
+};
+
+}  // namespace hosts::term

@@ -1,0 +1,38 @@
+// A small fixed buffer for one control sequence being built, and the number
+// helpers the sequence writers share.
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <string>
+
+namespace hosts::term {
+
+struct Seq {
+  char data[64];
+  std::size_t size = 0;
+  // Every sequence built here is far shorter than the buffer; the bound keeps
+  // it so whatever the numbers.
+  void Add(char c) {
+    if (size < sizeof data) data[size++] = c;
+  }
+  void Add(const char* s) {
+    while (*s) Add(*s++);
+  }
+  void Num(int n) {
+    auto [end, ec] = std::to_chars(data + size, data + sizeof data, n);
+    (void)ec;
+    size = static_cast<std::size_t>(end - data);
+  }
+};
+
+inline void AppendNumber(std::string& out, int n) {
+  char buf[12];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+  (void)ec;
+  out.append(buf, end);
+}
+
+inline std::size_t Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+}  // namespace hosts::term

@@ -1,0 +1,110 @@
+#include "Sgr.h"
+
+#include "PackedLook.h"
+
+namespace hosts::term {
+
+namespace {
+
+void AddColor(Seq& s, ColorDepth depth, bool background, std::uint8_t color) {
+  if (color == kDefaultColor) {
+    s.Add(background ? "49" : "39");
+    return;
+  }
+  switch (depth) {
+    case ColorDepth::Ansi16: {
+      const int a = kPaletteAnsi[color];
+      s.Num((background ? 40 : 30) + (a < 8 ? a : a - 8 + 60));
+      break;
+    }
+    case ColorDepth::Indexed256:
+      s.Add(background ? "48;5;" : "38;5;");
+      s.Num(kPalette256[color]);
+      break;
+    case ColorDepth::TrueColor: {
+      const std::uint32_t rgb = kPaletteRgb[color];
+      s.Add(background ? "48;2;" : "38;2;");
+      s.Num(static_cast<int>(rgb >> 16));
+      s.Add(';');
+      s.Num(static_cast<int>(rgb >> 8 & 0xFF));
+      s.Add(';');
+      s.Num(static_cast<int>(rgb & 0xFF));
+      break;
+    }
+    case ColorDepth::None: break;
+  }
+}
+
+}  // namespace
+
+void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s) {
+  const std::size_t before = s.size;
+  s.Add("\x1b[");
+  const std::size_t start = s.size;
+  auto sep = [&] {
+    if (s.size > start) s.Add(';');
+  };
+  if (!pen.known) {
+    s.Add('0');
+    pen = kResetPen;
+  }
+  const std::uint8_t off = pen.flags & ~look.flags;
+  const std::uint8_t on = look.flags & ~pen.flags;
+  // SGR 22, not 21, ends bold: 21 is double underline in many terminals.
+  static constexpr struct {
+    std::uint8_t bit;
+    const char *off, *on;
+  } kFlags[] = {{Look::kBold, "22", "1"}, {Look::kUnderline, "24", "4"}, {Look::kReverse, "27", "7"}};
+  for (const auto& f : kFlags) {
+    if (off & f.bit) {
+      sep();
+      s.Add(f.off);
+    }
+  }
+  for (const auto& f : kFlags) {
+    if (on & f.bit) {
+      sep();
+      s.Add(f.on);
+    }
+  }
+  pen.flags = look.flags;
+  if (depth != ColorDepth::None) {
+    if (look.fg != Look::kAnyColor && look.fg != pen.fg) {
+      sep();
+      AddColor(s, depth, false, look.fg);
+      pen.fg = look.fg;
+    }
+    if (look.bg != pen.bg) {
+      sep();
+      AddColor(s, depth, true, look.bg);
+      pen.bg = look.bg;
+    }
+  }
+  if (s.size == start) {
+    s.size = before;
+    return;
+  }
+  s.Add('m');
+}
+
+void SetPen(Pen& pen, const Look& look, ColorDepth depth, std::string& out) {
+  Seq s;
+  AddPenChange(pen, look, depth, s);
+  out.append(s.data, s.size);
+}
+
+std::size_t PenChangeBytes(Pen& pen, const Look& look, ColorDepth depth) {
+  Seq s;
+  AddPenChange(pen, look, depth, s);
+  return s.size;
+}
+
+bool PenDraws(const Pen& pen, std::uint32_t packed, ColorDepth depth) {
+  if (packed == kUnknownLook || !pen.known) return false;
+  const Look look = Unpack(packed);
+  if (look.flags != pen.flags) return false;
+  if (depth == ColorDepth::None) return true;
+  return look.bg == pen.bg && (look.fg == Look::kAnyColor || look.fg == pen.fg);
+}
+
+}  // namespace hosts::term
