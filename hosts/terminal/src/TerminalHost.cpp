@@ -72,19 +72,15 @@ void TerminalHost::Attach(pc::PC* pc) {
 void TerminalHost::Present() {
   // Polls the PC's version at the frame rate: the PC tells no one when its
   // memory changes, and a program may compute for long after a write.
-  const int frameMs = static_cast<int>((kFrameInterval.count() + 999) / 1000);
   while (!stop_.load()) {
     int wake = -1;
-    int timeout = frameMs;
+    int timeout = 0;
     {
       std::lock_guard lock(mutex_);
       if (session_.started()) wake = session_.wakeFd();
-      if (pending_) {
-        // A held-back frame goes out as soon as the frame interval allows,
-        // not a poll later.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastFrame_ + kFrameInterval - Clock::now());
-        timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, frameMs));
-      }
+      // A held-back frame goes out as soon as the frame interval allows, not
+      // a poll later.
+      timeout = pacer_.SleepMs(Micros(Clock::now() - epoch_));
     }
     pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {wake, POLLIN, 0}};
     ::poll(fds, 2, timeout);
@@ -138,7 +134,7 @@ void TerminalHost::Update(bool force, bool capped) {
     if (!force && version == attachVersion_) return;
     if (!EnsureStarted()) return;
   }
-  bool dirty = !haveDisplay_ || version != shownVersion_ || pending_;
+  bool dirty = !haveDisplay_ || version != shownVersion_;
   if (session_.TakeContinued()) {
     renderer_.Invalidate();
     dirty = true;
@@ -149,15 +145,12 @@ void TerminalHost::Update(bool force, bool capped) {
     renderer_.Invalidate();
     dirty = true;
   }
-  const auto now = Clock::now();
-  const term::BlinkRate rate = term::BlinkRateOf(pc->adapter());
-  const std::uint64_t t = Micros(now - epoch_);
-  const bool charOn = (t / rate.charPhaseUs) % 2 == 0;
-  const bool cursorOn = (t / rate.cursorPhaseUs) % 2 == 0;
-  if ((use_.blinkingCells && charOn != charOn_) || (use_.cursorShown && cursorOn != cursorOn_)) dirty = true;
+  const std::uint64_t now = Micros(Clock::now() - epoch_);
+  const term::BlinkPhases phases = term::BlinkPhasesAt(now, term::BlinkRateOf(pc->adapter()));
+  if (pacer_.held() || pacer_.BlinkChanged(phases)) dirty = true;
   if (!dirty) return;
-  if (capped && haveDisplay_ && now - lastFrame_ < kFrameInterval) {
-    pending_ = true;  // the presenter draws it when the interval is over
+  if (!pacer_.MayDraw(now, capped && haveDisplay_)) {
+    pacer_.Hold();  // the presenter draws it when the interval is over
     return;
   }
   if (!haveDisplay_ || version != shownVersion_) {
@@ -165,13 +158,10 @@ void TerminalHost::Update(bool force, bool capped) {
     shownVersion_ = version;
     haveDisplay_ = true;
   }
-  charOn_ = charOn;
-  cursorOn_ = cursorOn;
   frame_.clear();
-  use_ = renderer_.Render(display_, charOn, cursorOn, frame_);
+  const term::FrameUse use = renderer_.Render(display_, phases.charOn, phases.cursorOn, frame_);
   if (!frame_.empty()) session_.Write(frame_);
-  lastFrame_ = now;
-  pending_ = false;
+  pacer_.Drawn(now, phases, use);
 }
 
 void TerminalHost::Flush() {
@@ -245,7 +235,7 @@ void TerminalHost::Wait(std::uint32_t microseconds) {
     std::lock_guard lock(mutex_);
     // A wait shorter than a frame keeps to the frame rate; the presenter shows
     // the frame in time.
-    Update(true, std::chrono::microseconds(microseconds) < kFrameInterval);
+    Update(true, microseconds < term::FramePacer::kFrameIntervalUs);
   }
   std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/terminal/FramePacer.h"
 #include "hosts/terminal/KeyDecoder.h"
 #include "hosts/terminal/Renderer.h"
 #include "hosts/terminal/Session.h"
@@ -57,9 +58,6 @@ class TerminalHost : public pc::Host {
   // Stops presenting and gives the terminal back. Idempotent.
   void Shutdown();
 
-  // Frames are at least this far apart.
-  static constexpr std::chrono::microseconds kFrameInterval{16'667};
-
  private:
   using Clock = std::chrono::steady_clock;
   void Present();
@@ -84,10 +82,7 @@ class TerminalHost : public pc::Host {
   bool haveDisplay_ = false;
   bool started_ = false;
   bool finished_ = false;
-  bool pending_ = false;
-  term::FrameUse use_{};
-  bool charOn_ = true, cursorOn_ = true;
-  Clock::time_point lastFrame_{};
+  term::FramePacer pacer_;
 
   // Keys: only the program's thread reads them.
   term::KeyDecoder decoder_;
