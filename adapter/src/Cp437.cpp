@@ -71,68 +71,16 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp) {
   return std::nullopt;
 }
 
-namespace {
-
-// Decodes one UTF-8 sequence at `s[i]`, advancing `i`; nullopt when malformed.
-std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(s[i++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t cp = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1Fu;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0Fu;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07u;
-  } else {
-    return std::nullopt;
-  }
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size()) return std::nullopt;
-    const auto c = static_cast<unsigned char>(s[i]);
-    if ((c & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (c & 0x3Fu);
-    ++i;
-  }
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  return cp;
-}
-
-}  // namespace
-
 std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto cp = DecodeUtf8(utf8, i);
-    const auto code = cp ? UnicodeToCp437(*cp) : std::nullopt;
+    const Utf8Step step = DecodeUtf8(utf8.substr(i));
+    const auto code = step.kind == Utf8Step::Kind::Char ? UnicodeToCp437(step.cp) : std::nullopt;
     out.push_back(code ? static_cast<char>(*code) : replacement);
+    i += step.bytes;
   }
   return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  auto put = [&out](unsigned v) { out.push_back(static_cast<char>(v)); };
-  if (cp < 0x80) {
-    put(cp);
-  } else if (cp < 0x800) {
-    put(0xC0 | (cp >> 6));
-    put(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    put(0xE0 | (cp >> 12));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  } else {
-    put(0xF0 | (cp >> 18));
-    put(0x80 | ((cp >> 12) & 0x3F));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  }
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

@@ -34,7 +34,7 @@ bool Check(const Workload& w, const std::string& dir) {
   std::ifstream in(dir + "/" + w.name + ".vufr", std::ios::binary);
   const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t frameBytes = 80 * 25 * 2;
-  if (data.size() != 12 + w.frames.size() * frameBytes || data.compare(0, 4, "VUFR") != 0) return false;
+  if (data.size() != 12 + w.frames.size() * frameBytes || !data.starts_with("VUFR")) return false;
   for (std::size_t f = 0; f < w.frames.size(); ++f) {
     for (std::size_t i = 0; i < 2000; ++i) {
       const auto ch = static_cast<unsigned char>(data[12 + f * frameBytes + i * 2]);

@@ -24,7 +24,7 @@ struct Outcome {
 Outcome RunFirstStatement(const std::vector<std::string>& settings) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string_view(*e).substr(0, 5) != "VUPC_") env.emplace_back(*e);
+    if (!std::string_view(*e).starts_with("VUPC_")) env.emplace_back(*e);
   }
   env.insert(env.end(), settings.begin(), settings.end());
   std::vector<char*> envp;

@@ -25,10 +25,15 @@ TEST(Cp437, Utf8TextBecomesCodes) {
   EXPECT_EQ(adapter::Utf8ToCp437("β∈ß"), "\xE1\xEE\xE1");
   EXPECT_EQ(adapter::Utf8ToCp437("€"), "?");       // not in the code page
   EXPECT_EQ(adapter::Utf8ToCp437("a\xC3"), "a?");  // cut short
+  // Each malformed piece is one replacement; what broke it decodes as itself.
   EXPECT_EQ(adapter::Utf8ToCp437("\xC0\xAF"
                                  "b"),
-            "?b");                                            // overlong
-  EXPECT_EQ(adapter::Utf8ToCp437("\xED\xA0\x80", '#'), "#");  // surrogate
+            "??b");                                             // overlong
+  EXPECT_EQ(adapter::Utf8ToCp437("\xED\xA0\x80", '#'), "###");  // surrogate
+  EXPECT_EQ(adapter::Utf8ToCp437("\xE2\x94"
+                                 "A\xE2\x94\x82",
+                                 '#'),
+            "#A\xB3");
 }
 
 }  // namespace

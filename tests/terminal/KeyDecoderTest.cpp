@@ -88,6 +88,10 @@ const Case kCases[] = {
     // UTF-8 of characters CP437 has; one it lacks gives nothing
     {"\xc3\xa9", {0x0082}}, {"\xc3\x87", {0x0080}}, {"\xe2\x96\x91", {0x00B0}}, {"\xcf\x80", {0x00E3}},
     {"\xe2\x82\xac", {}}, {"\xff", {}}, {"\xc3", {}},
+    // Malformed UTF-8 is never a key, typed or pasted: overlong '/', surrogate,
+    // past U+10FFFF; a sequence cut short leaves the next key as it is
+    {"\xc0\xaf", {}}, {"\xe0\x80\xaf", {}}, {"\xed\xa0\x80", {}}, {"\xf4\x90\x80\x80", {}},
+    {"\xe2\x96" "a", {0x1E61}}, {"\xe2\x96\x1b[A", {0x48E0}}, {"\x1b[200~\xc0\xaf" "b\x1b[201~", {0x3062}},
     // Unknown sequences go whole, the keys around them stay
     {"a\x1b[99~b", {0x1E61, 0x3062}}, {"\x1b[<0;10;5M" "c", {0x2E63}}, {"\x1b[?1;2c" "d", {0x2064}},
     {"\x1b[1;2;3;4;5A" "e", {0x1265}}, {"\x1b[1 q" "f", {0x2166}}, {"\x1bOz" "g", {0x2267}},

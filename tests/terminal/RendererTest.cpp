@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "AdapterView.h"
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
 #include "hosts/terminal/Renderer.h"
@@ -16,45 +17,10 @@ using hosts::term::ColorDepth;
 using hosts::term::Renderer;
 using hosts::term::RenderOptions;
 using hosts::term::TerminalFeatures;
+using hosts::testing::ColourIs;
+using hosts::testing::Differences;
 using hosts::testing::TermCell;
 using hosts::testing::VirtualTerminal;
-
-// The adapter's palette, from the DAC values 00/2A/15/3F.
-constexpr std::uint32_t kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-// CGA colour order to ANSI colour order.
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The RGB of an xterm 256-colour index 16-255 (cube and grey ramp).
-std::uint32_t Xterm256(std::uint32_t i) {
-  if (i >= 232) {
-    const std::uint32_t g = 8 + 10 * (i - 232);
-    return g << 16 | g << 8 | g;
-  }
-  constexpr std::uint32_t level[6] = {0, 95, 135, 175, 215, 255};
-  const std::uint32_t n = i - 16;
-  return level[n / 36] << 16 | level[n / 6 % 6] << 8 | level[n % 6];
-}
-
-bool Near(std::uint32_t a, std::uint32_t b) {
-  for (int shift : {16, 8, 0}) {
-    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 12) return false;
-  }
-  return true;
-}
-
-bool ColourIs(ColorDepth depth, char kind, std::uint32_t value, int colour) {
-  switch (depth) {
-    case ColorDepth::TrueColor: return kind == 'r' && value == kRgb[colour];
-    case ColorDepth::Ansi16:
-      return kind == 'i' && value == static_cast<std::uint32_t>(kAnsi[colour & 7] + (colour & 8));
-    case ColorDepth::Indexed256: return kind == 'i' && value >= 16 && Near(Xterm256(value), kRgb[colour]);
-    case ColorDepth::None: return kind == 'd';
-  }
-  return false;
-}
-
-bool IsBlankCode(std::uint8_t code) { return code == 0 || code == 0x20 || code == 0xFF; }
 
 pc::Display Screen(int rows = 25) {
   pc::Display d;
@@ -62,50 +28,6 @@ pc::Display Screen(int rows = 25) {
   d.cellHeight = rows == 25 ? 16 : 8;
   d.cells.assign(static_cast<std::size_t>(rows * 80), 0x0720);
   return d;
-}
-
-// What a colour adapter shows in a cell: visible glyph (blank when nothing of
-// the foreground shows), foreground and background colour.
-struct Shown {
-  char32_t glyph;
-  int fg, bg;
-};
-Shown ColourAdapterShows(std::uint16_t cell, bool blinkEnabled, bool phaseOn) {
-  const auto code = static_cast<std::uint8_t>(cell);
-  const auto attr = static_cast<std::uint8_t>(cell >> 8);
-  int fg = attr & 15;
-  const int bg = blinkEnabled ? attr >> 4 & 7 : attr >> 4;
-  if (blinkEnabled && (attr & 0x80) && !phaseOn) fg = bg;
-  const bool blank = fg == bg || IsBlankCode(code);
-  return {blank ? U' ' : adapter::Cp437Glyph(code), fg, bg};
-}
-
-// Compares the whole terminal screen with the display; returns the first few
-// differences, empty when they agree.
-std::string Compare(const VirtualTerminal& vt, const pc::Display& d, ColorDepth depth, bool phaseOn, int top,
-                    int left) {
-  std::string errors;
-  int count = 0;
-  for (int r = 0; r < d.rows && count < 5; ++r) {
-    for (int c = 0; c < d.cols && count < 5; ++c) {
-      const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
-      const Shown want = ColourAdapterShows(cell, d.blink, phaseOn);
-      const TermCell got = vt.Cell(top + r, left + c);
-      const bool ok = got.ch == want.glyph && ColourIs(depth, got.bgKind, got.bg, want.bg) &&
-                      (want.glyph == U' ' || ColourIs(depth, got.fgKind, got.fg, want.fg)) && !got.bold &&
-                      !got.underline && !got.reverse && !got.blink;
-      if (!ok) {
-        char line[160];
-        std::snprintf(line, sizeof line,
-                      "row %d col %d cell %04X: want U+%04X fg %d bg %d, got U+%04X fg %c%06X bg %c%06X\n", r, c, cell,
-                      static_cast<unsigned>(want.glyph), want.fg, want.bg, static_cast<unsigned>(got.ch), got.fgKind,
-                      got.fg, got.bgKind, got.bg);
-        errors += line;
-        ++count;
-      }
-    }
-  }
-  return errors;
 }
 
 class ColourRendering : public ::testing::TestWithParam<ColorDepth> {};
@@ -131,7 +53,7 @@ TEST_P(ColourRendering, AllCodesWithAllAttributesInBothBlinkModesAndPhases) {
         out.clear();
         renderer.Render(d, phase, true, out);
         vt.Feed(out);
-        ASSERT_EQ(Compare(vt, d, depth, phase, 0, 0), "")
+        ASSERT_EQ(Differences(vt, d, depth, phase, 0, 0), "")
             << "depth " << Name(depth) << " blink " << blink << " phase " << phase << " frame " << frame;
       }
     }
@@ -184,7 +106,7 @@ TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
         out.clear();
         renderer.Render(d, true, true, out);
         vt.Feed(out);
-        ASSERT_EQ(Compare(vt, d, depth, true, (termRows - 25) / 2, (termCols - 80) / 2), "")
+        ASSERT_EQ(Differences(vt, d, depth, true, (termRows - 25) / 2, (termCols - 80) / 2), "")
             << "frame " << frame << " op " << op << " optional sequences " << optional << " terminal " << termCols
             << "x" << termRows;
       }
@@ -225,7 +147,7 @@ TEST_P(ColourRendering, SparseEditsStayExactWithEveryKindOfMove) {
         renderer.Render(d, true, true, out);
         vt.Feed(out);
         const int top = (termRows - 25) / 2, left = (termCols - 80) / 2;
-        ASSERT_EQ(Compare(vt, d, depth, true, top, left), "")
+        ASSERT_EQ(Differences(vt, d, depth, true, top, left), "")
             << "frame " << frame << " tabs " << tabs << " terminal " << termCols << "x" << termRows;
         if (d.cursor.visible) {
           ASSERT_EQ(vt.cursorRow(), top + d.cursor.row) << "frame " << frame;
@@ -335,9 +257,9 @@ TEST(Renderer, MonochromeAttributes) {
     const TermCell got = vt.Cell(0, 0);
     SCOPED_TRACE(::testing::Message() << "attr " << std::hex << int{c.attr} << " phase " << c.phaseOn);
     EXPECT_EQ(got.ch, c.visible ? U'M' : U' ');
-    EXPECT_EQ(got.bg, kRgb[c.bg]);
+    EXPECT_EQ(got.bg, hosts::testing::kAdapterRgb[c.bg]);
     if (c.visible) {
-      EXPECT_EQ(got.fg, kRgb[c.fg]);
+      EXPECT_EQ(got.fg, hosts::testing::kAdapterRgb[c.fg]);
     }
     EXPECT_EQ(got.underline, c.underline);
   }
@@ -388,9 +310,7 @@ TEST(Renderer, GlyphsAreNeverControlCharacters) {
     const auto first = static_cast<unsigned char>(g[0]);
     EXPECT_TRUE(first >= 0x20 && first != 0x7F) << "code " << code;
     std::string want;
-    VirtualTerminal::Append(want, IsBlankCode(static_cast<std::uint8_t>(code))
-                                      ? U' '
-                                      : adapter::Cp437Glyph(static_cast<std::uint8_t>(code)));
+    adapter::AppendUtf8(want, adapter::Cp437Glyph(static_cast<std::uint8_t>(code)));
     EXPECT_EQ(g, want) << "code " << code;
   }
   EXPECT_EQ(hosts::term::GlyphUtf8(0x01), "\u263A");
@@ -489,7 +409,7 @@ TEST(Renderer, SmallTerminalGetsANoticeUntilItIsResized) {
   renderer.Render(d, true, true, out);
   vt.Feed(out);
   EXPECT_FALSE(renderer.showingNotice());
-  EXPECT_EQ(Compare(vt, d, ColorDepth::Ansi16, true, 1, 5), "");
+  EXPECT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, 1, 5), "");
 }
 
 TEST(Renderer, InvalidateRepaintsEverything) {
@@ -504,7 +424,7 @@ TEST(Renderer, InvalidateRepaintsEverything) {
   out.clear();
   renderer.Render(d, true, true, out);
   vt.Feed(out);
-  EXPECT_EQ(Compare(vt, d, ColorDepth::Ansi16, true, 0, 0), "");
+  EXPECT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, 0, 0), "");
 }
 
 }  // namespace

@@ -29,10 +29,6 @@ bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
 }
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::string Tail(const std::string& s) { return s.substr(s.size() > 80 ? s.size() - 80 : 0); }
 
 struct Ending {
@@ -68,7 +64,7 @@ TEST_P(Restore, TerminalComesBackAsItWas) {
     EXPECT_EQ(WTERMSIG(status), e.bySignal);
   }
   EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
-  EXPECT_TRUE(EndsWith(child.output(), kRestore)) << ::testing::PrintToString(Tail(child.output()));
+  EXPECT_TRUE(child.output().ends_with(kRestore)) << ::testing::PrintToString(Tail(child.output()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +86,7 @@ TEST(Restore, CtrlZGivesTheTerminalBackWhileStoppedAndRepaintsAfter) {
   const int stopped = child.Wait(WUNTRACED);
   ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped)) << stopped;
   EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
-  EXPECT_TRUE(EndsWith(child.output(), kRestore)) << ::testing::PrintToString(Tail(child.output()));
+  EXPECT_TRUE(child.output().ends_with(kRestore)) << ::testing::PrintToString(Tail(child.output()));
 
   const std::size_t before = child.output().size();
   ::kill(child.pid(), SIGCONT);
@@ -129,7 +125,7 @@ TEST(Restore, ResizeShowsTheNoticeWhileTooSmallAndRepaintsWhenLargeAgain) {
   const int status = child.Wait();
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_TRUE(EndsWith(child.output(), kRestore));
+  EXPECT_TRUE(child.output().ends_with(kRestore));
 }
 
 TEST(Restore, KeysReachTheProgram) {

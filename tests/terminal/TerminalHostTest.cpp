@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "AdapterView.h"
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
 #include "hosts/TerminalHost.h"
@@ -87,25 +88,13 @@ hosts::TerminalOptions OptionsFor(int fd, hosts::term::ColorDepth depth = hosts:
   return o;
 }
 
-// The first cell where the terminal, after `bytes`, differs from `d` (glyph,
-// and background in 16 colours); "" when it shows all of it.
-std::string FirstDifference(std::string_view bytes, const pc::Display& d) {
+// Where the terminal, after `bytes`, differs from `d`; "" when it shows all
+// of it.
+std::string FirstDifference(std::string_view bytes, const pc::Display& d,
+                            hosts::term::ColorDepth depth = hosts::term::ColorDepth::Ansi16) {
   VirtualTerminal vt(25, 80);
   vt.Feed(bytes);
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
-      const auto code = static_cast<std::uint8_t>(cell);
-      const int fg = cell >> 8 & 15, bg = cell >> 12 & 7;
-      const bool blank = fg == bg || code == 0 || code == 0x20 || code == 0xFF;
-      const auto got = vt.Cell(r, c);
-      constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-      if (got.ch != (blank ? U' ' : adapter::Cp437Glyph(code)) || got.bg != static_cast<std::uint32_t>(kAnsi[bg])) {
-        return "row " + std::to_string(r) + " col " + std::to_string(c);
-      }
-    }
-  }
-  return "";
+  return hosts::testing::Differences(vt, d, depth);
 }
 
 // Waits (with a deadline) until the terminal shows `d`; "" then, else where it
@@ -159,20 +148,7 @@ TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArriv
   shown = pty.output();
   shown.resize(shown.rfind(restore));  // the screen as it was before it was given back
 
-  VirtualTerminal vt(25, 80);
-  vt.Feed(shown);
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      const std::uint16_t cell = last.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
-      const auto code = static_cast<std::uint8_t>(cell);
-      const int fg = cell >> 8 & 15, bg = cell >> 12 & 7;
-      const bool blank = fg == bg || code == 0 || code == 0x20 || code == 0xFF;
-      const auto got = vt.Cell(r, c);
-      ASSERT_EQ(got.ch, blank ? U' ' : adapter::Cp437Glyph(code)) << "row " << r << " col " << c;
-      constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-      ASSERT_EQ(got.bg, static_cast<std::uint32_t>(kAnsi[bg])) << "row " << r << " col " << c;
-    }
-  }
+  EXPECT_EQ(FirstDifference(shown, last), "");
 }
 
 TEST(TerminalHost, ReadKeySetsUpTheTerminalAndDecodesWhatIsTyped) {
@@ -209,13 +185,7 @@ TEST(TerminalHost, AFrameLargerThanTheTerminalTakesAtOnceArrivesWholeThroughANon
   std::string shown = pty.output();
   shown.resize(shown.rfind(restore));
   EXPECT_GT(shown.size(), 60'000u) << "frames large enough to fill the pty";
-  VirtualTerminal vt(25, 80);
-  vt.Feed(shown);
-  for (unsigned i = 0; i < 2000; ++i) {
-    const auto got = vt.Cell(static_cast<int>(i / 80), static_cast<int>(i % 80));
-    ASSERT_EQ(got.ch, adapter::Cp437Glyph(static_cast<std::uint8_t>(last.cells[i]))) << "cell " << i;
-    ASSERT_EQ(got.bgKind, 'r') << "cell " << i;
-  }
+  EXPECT_EQ(FirstDifference(shown, last, hosts::term::ColorDepth::TrueColor), "");
 }
 
 TEST(TerminalHost, AHungUpTerminalNeverHangsTheProgram) {

@@ -10,6 +10,8 @@ extern "C" {
 #include <string>
 #include <string_view>
 
+#include "adapter/Utf8.h"
+
 namespace hosts::testing {
 
 struct TermCell {
@@ -61,7 +63,7 @@ class VirtualTerminal {
   // The text of a row, blanks included, as UTF-8.
   std::string Row(int row) const {
     std::string s;
-    for (int c = 0; c < cols_; ++c) Append(s, Cell(row, c).ch);
+    for (int c = 0; c < cols_; ++c) adapter::AppendUtf8(s, Cell(row, c).ch);
     return s;
   }
   int cursorRow() const {
@@ -93,19 +95,6 @@ class VirtualTerminal {
     }
     return std::string_view(sent, n) == "\x1b[200~";
   }  // the window title an OSC 0 or 2 set
-
-  static void Append(std::string& s, char32_t cp) {
-    if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | cp >> 6);
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xE0 | cp >> 12);
-      s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
 
  private:
   static void Colour(const VTermColor& c, bool fg, char& kind, std::uint32_t& value) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "adapter/Utf8.h"
+
 namespace adapter {
 
 // Unicode for every code: 01h-1Fh and 7Fh as the glyphs the adapter draws
@@ -22,12 +24,9 @@ char32_t Cp437Glyph(std::uint8_t code);
 // use.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 
-// UTF-8 text to CP437 bytes. Characters the code page lacks, and malformed
-// UTF-8, become `replacement`.
+// UTF-8 text to CP437 bytes. Characters the code page lacks, and each
+// malformed piece of UTF-8 (see Utf8.h), become `replacement`.
 std::string Utf8ToCp437(std::string_view utf8, char replacement = '?');
-
-// Appends the UTF-8 form of `cp` to `out`.
-void AppendUtf8(std::string& out, char32_t cp);
 
 // CP437 bytes to UTF-8 text, each code as its glyph (Cp437Glyph).
 std::string Cp437ToUtf8(std::string_view cp437);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "adapter/Cp437.h"
+#include "adapter/Utf8.h"
 #include "pc/Keys.h"
 
 namespace hosts::term {
@@ -50,50 +51,20 @@ void Push(std::vector<std::uint16_t>& keys, std::optional<std::uint16_t> key) {
   if (key) keys.push_back(*key);
 }
 
-// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
-std::size_t Utf8Length(std::uint8_t b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
-// Decodes one UTF-8 character at the start of `in`. Returns the bytes it
-// takes: 0 when more are needed, and sets `cp` to U+FFFD when malformed.
-std::size_t DecodeUtf8(std::string_view in, char32_t& cp, bool final) {
-  const auto lead = static_cast<std::uint8_t>(in[0]);
-  const std::size_t len = Utf8Length(lead);
-  if (len == 0) {
-    cp = 0xFFFD;
-    return 1;
-  }
-  char32_t v = lead & (0x7F >> len);
-  for (std::size_t i = 1; i < len; ++i) {
-    if (i >= in.size()) {
-      if (final) {
-        cp = 0xFFFD;
-        return i;
-      }
-      return 0;
-    }
-    const auto b = static_cast<std::uint8_t>(in[i]);
-    if ((b & 0xC0) != 0x80) {
-      cp = 0xFFFD;
-      return i;
-    }
-    v = v << 6 | (b & 0x3F);
-  }
-  // Overlong forms and surrogates are malformed.
-  if ((len == 3 && v < 0x800) || (len == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v <= 0xDFFF))
-    v = 0xFFFD;
-  cp = v;
-  return len;
-}
-
 std::optional<std::uint16_t> KeyForCodePoint(char32_t cp) {
   if (cp < 0x80) return KeyForChar(static_cast<std::uint8_t>(cp));
   if (auto code = adapter::UnicodeToCp437(cp)) return KeyForChar(*code);
   return std::nullopt;
+}
+
+// Decodes one character of typed or pasted text into its key; malformed
+// UTF-8 is no key. False when more bytes are needed.
+bool DecodeText(std::string_view in, bool final, std::size_t& used, std::vector<std::uint16_t>& keys) {
+  const adapter::Utf8Step step = adapter::DecodeUtf8(in, final);
+  if (step.kind == adapter::Utf8Step::Kind::NeedMore) return false;
+  used = step.bytes;
+  if (step.kind == adapter::Utf8Step::Kind::Char) Push(keys, KeyForCodePoint(step.cp));
+  return true;
 }
 
 }  // namespace
@@ -182,11 +153,7 @@ KeyDecoder::Step KeyDecoder::Decode(std::string_view in, std::size_t& used, std:
     used = 1;
     return Step::Done;
   }
-  char32_t cp = 0;
-  used = DecodeUtf8(in, cp, final);
-  if (used == 0) return Step::NeedMore;
-  if (cp != 0xFFFD) Push(keys, KeyForCodePoint(cp));
-  return Step::Done;
+  return DecodeText(in, final, used, keys) ? Step::Done : Step::NeedMore;
 }
 
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys,
@@ -358,18 +325,18 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
 
 KeyDecoder::Step KeyDecoder::DecodePaste(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys,
                                          bool final) {
-  constexpr std::string_view kEnd = "\x1b[201~";
+  constexpr std::string_view kPasteEnd = "\x1b[201~";
   const auto b = static_cast<std::uint8_t>(in[0]);
   if (b == kEsc) {
-    const std::size_t n = std::min(in.size(), kEnd.size());
-    if (in.substr(0, n) == kEnd.substr(0, n)) {
-      if (n < kEnd.size()) {
+    const std::size_t n = std::min(in.size(), kPasteEnd.size());
+    if (kPasteEnd.starts_with(in.substr(0, n))) {
+      if (n < kPasteEnd.size()) {
         if (!final) return Step::NeedMore;
         used = n;  // the paste was cut off
         paste_ = false;
         return Step::Done;
       }
-      used = kEnd.size();
+      used = kPasteEnd.size();
       paste_ = false;
       return Step::Done;
     }
@@ -389,10 +356,7 @@ KeyDecoder::Step KeyDecoder::DecodePaste(std::string_view in, std::size_t& used,
       Push(keys, KeyForChar(b));
       used = 1;
     } else {
-      char32_t cp = 0;
-      used = DecodeUtf8(in, cp, final);
-      if (used == 0) return Step::NeedMore;
-      if (cp != 0xFFFD) Push(keys, KeyForCodePoint(cp));
+      if (!DecodeText(in, final, used, keys)) return Step::NeedMore;
     }
   } else {
     used = 1;  // other control characters in pasted text are dropped

@@ -7,15 +7,6 @@
 
 namespace hosts::term {
 
-namespace {
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-}  // namespace
-
 Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   Settings s;
   auto get = [&](const char* name) -> std::string_view {
@@ -28,16 +19,16 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   if (term == "dumb") s.usable = false;
   // Terminals known to lack REP, or not known to have it.
   for (std::string_view old : {"linux", "vt1", "vt2", "cons", "ansi", "rxvt", "eterm", "Eterm", "putty"}) {
-    if (StartsWith(term, old)) s.features.repeat = false;
+    if (term.starts_with(old)) s.features.repeat = false;
   }
-  if (StartsWith(term, "screen") && !inTmux) s.features.repeat = false;  // GNU screen
+  if (term.starts_with("screen") && !inTmux) s.features.repeat = false;  // GNU screen
   if (get("TERM_PROGRAM") == "Apple_Terminal") s.features.repeat = false;
-  if (StartsWith(term, "linux")) {  // the Linux console: no SU/SD, no cursor shapes
+  if (term.starts_with("linux")) {  // the Linux console: no SU/SD, no cursor shapes
     s.features.scroll = false;
     s.features.cursorShape = false;
   }
 
-  if (EndsWith(term, "-direct")) s.depth = ColorDepth::TrueColor;
+  if (term.ends_with("-direct")) s.depth = ColorDepth::TrueColor;
   else if (term.find("256color") != std::string_view::npos) s.depth = ColorDepth::Indexed256;
   else s.depth = ColorDepth::Ansi16;
   const std::string_view colorterm = get("COLORTERM");

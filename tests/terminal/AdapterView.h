@@ -1,0 +1,100 @@
+// What a colour adapter shows, compared with what a terminal shows: the one
+// check of "the terminal shows the PC's screen" for the terminal tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "VirtualTerminal.h"
+#include "adapter/Cp437.h"
+#include "hosts/terminal/Renderer.h"
+#include "pc/Display.h"
+
+namespace hosts::testing {
+
+// The adapter's palette, from the DAC values 00/2A/15/3F.
+inline constexpr std::uint32_t kAdapterRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The RGB of an xterm 256-colour index 16-255 (cube and grey ramp).
+inline std::uint32_t Xterm256(std::uint32_t i) {
+  if (i >= 232) {
+    const std::uint32_t g = 8 + 10 * (i - 232);
+    return g << 16 | g << 8 | g;
+  }
+  constexpr std::uint32_t level[6] = {0, 95, 135, 175, 215, 255};
+  const std::uint32_t n = i - 16;
+  return level[n / 36] << 16 | level[n / 6 % 6] << 8 | level[n % 6];
+}
+
+inline bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {16, 8, 0}) {
+    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 12) return false;
+  }
+  return true;
+}
+
+// True when the terminal's colour (kind and value as TermCell holds them) is
+// adapter colour `colour` at the given depth.
+inline bool ColourIs(hosts::term::ColorDepth depth, char kind, std::uint32_t value, int colour) {
+  using hosts::term::ColorDepth;
+  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // CGA colour order to ANSI's
+  switch (depth) {
+    case ColorDepth::TrueColor: return kind == 'r' && value == kAdapterRgb[colour];
+    case ColorDepth::Ansi16:
+      return kind == 'i' && value == static_cast<std::uint32_t>(kAnsi[colour & 7] + (colour & 8));
+    case ColorDepth::Indexed256: return kind == 'i' && value >= 16 && Near(Xterm256(value), kAdapterRgb[colour]);
+    case ColorDepth::None: return kind == 'd';
+  }
+  return false;
+}
+
+// What a colour adapter shows in a cell: visible glyph (blank when nothing of
+// the foreground shows), foreground and background colour.
+struct Shown {
+  char32_t glyph;
+  int fg, bg;
+};
+inline Shown ColourAdapterShows(std::uint16_t cell, bool blinkEnabled, bool phaseOn) {
+  const auto code = static_cast<std::uint8_t>(cell);
+  const auto attr = static_cast<std::uint8_t>(cell >> 8);
+  int fg = attr & 15;
+  const int bg = blinkEnabled ? attr >> 4 & 7 : attr >> 4;
+  if (blinkEnabled && (attr & 0x80) && !phaseOn) fg = bg;
+  const bool blank = fg == bg || code == 0x00 || code == 0x20 || code == 0xFF;
+  return {blank ? U' ' : adapter::Cp437Glyph(code), fg, bg};
+}
+
+// Compares the terminal, from (top, left) on, with the colour display `d` in
+// blink phase `phaseOn`: glyph, colours, and no attribute of the terminal's
+// own. Returns the first few differences, "" when they agree.
+inline std::string Differences(const VirtualTerminal& vt, const pc::Display& d, hosts::term::ColorDepth depth,
+                               bool phaseOn = true, int top = 0, int left = 0) {
+  std::string errors;
+  int count = 0;
+  for (int r = 0; r < d.rows && count < 5; ++r) {
+    for (int c = 0; c < d.cols && count < 5; ++c) {
+      const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
+      const Shown want = ColourAdapterShows(cell, d.blink, phaseOn);
+      const TermCell got = vt.Cell(top + r, left + c);
+      const bool ok = got.ch == want.glyph && ColourIs(depth, got.bgKind, got.bg, want.bg) &&
+                      (want.glyph == U' ' || ColourIs(depth, got.fgKind, got.fg, want.fg)) && !got.bold &&
+                      !got.underline && !got.reverse && !got.blink;
+      if (!ok) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "row %d col %d cell %04X: want U+%04X fg %d bg %d, got U+%04X fg %c%06X bg %c%06X\n", r, c, cell,
+                      static_cast<unsigned>(want.glyph), want.fg, want.bg, static_cast<unsigned>(got.ch), got.fgKind,
+                      got.fg, got.bgKind, got.bg);
+        errors += line;
+        ++count;
+      }
+    }
+  }
+  return errors;
+}
+
+}  // namespace hosts::testing
