@@ -428,3 +428,29 @@ TEST(Renderer, InvalidateRepaintsEverything) {
 }
 
 }  // namespace
+
+// A screen right of the terminal's first column, changed in a few cells of
+// its first row: the moves between them may write cells again from the
+// screen's own first columns, which must be read inside what the terminal
+// shows (the undefined behaviour sanitizer of clang checks the reading).
+TEST(Renderer, AScreenRightOfColumnOneChangedOnItsFirstRowStaysExact) {
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+  renderer.SetTerminalSize(25, 100);
+  VirtualTerminal vt(25, 100);
+  pc::Display d = Screen();
+  std::string out;
+  renderer.Render(d, true, true, out);
+  vt.Feed(out);
+  for (const auto& [a, b] : {std::pair{0, 2}, std::pair{1, 4}, std::pair{0, 79}, std::pair{3, 9}}) {
+    d.cells[static_cast<std::size_t>(a)] = static_cast<std::uint16_t>(0x1E41 + a);
+    d.cells[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(0x1E41 + b);
+    d.cursor.visible = true;
+    d.cursor.row = 0;
+    d.cursor.col = static_cast<std::uint8_t>(a + 1);
+    out.clear();
+    renderer.Render(d, true, true, out);
+    vt.Feed(out);
+    ASSERT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, 0, 10), "") << "cells " << a << " and " << b;
+    EXPECT_EQ(vt.cursorCol(), 10 + a + 1);
+  }
+}

@@ -18,9 +18,9 @@ int NextTab(const MoveContext& m, int col) { return std::min((col / 8 + 1) * 8, 
 bool AddRewrite(const MoveContext& m, int tr, int from, int to, std::size_t limit, Seq& s) {
   if (from < m.left || to > m.left + m.cols) return false;
   const std::size_t start = s.size;
-  const std::uint32_t* row = &m.sent[static_cast<std::size_t>((tr - m.top) * m.cols - m.left)];
+  const std::uint32_t* row = m.sent + static_cast<std::size_t>((tr - m.top) * m.cols);
   for (int c = from; c < to; ++c) {
-    const std::uint32_t v = row[c];
+    const std::uint32_t v = row[c - m.left];
     if (!PenDraws(m.pen, v, m.depth)) {
       s.size = start;
       return false;
