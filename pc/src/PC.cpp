@@ -68,6 +68,7 @@ void PC::Impl::Snapshot(Display& d) const {
   d.cols = cols;
   d.rows = rows;
   d.cellHeight = cellHeight;
+  d.scanLines = scanLines;
   d.blink = blink;
   d.cursor = {};
   if (!d.text) {

@@ -29,7 +29,10 @@ struct Display {
   std::uint8_t cols = 80;
   std::uint8_t rows = 25;
   std::uint8_t cellHeight = 16;  // scan lines per character cell
-  bool blink = true;             // attribute bit 7 blinks (else bright background)
+  // Lines of one frame: 200 (CGA), 350 (MDA, EGA, a VGA set to 350 lines) or
+  // 400 (VGA). Text may use fewer (43 rows of 8 lines fill 344 of 350).
+  std::uint16_t scanLines = 400;
+  bool blink = true;  // attribute bit 7 blinks (else bright background)
   CursorView cursor{};
   // rows * cols cells, row-major: character code in the low byte, attribute
   // in the high byte (the little-endian cell word of video memory).
