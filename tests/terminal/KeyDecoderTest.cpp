@@ -95,6 +95,16 @@ const Case kCases[] = {
     // Unknown sequences go whole, the keys around them stay
     {"a\x1b[99~b", {0x1E61, 0x3062}}, {"\x1b[<0;10;5M" "c", {0x2E63}}, {"\x1b[?1;2c" "d", {0x2064}},
     {"\x1b[1;2;3;4;5A" "e", {0x1265}}, {"\x1b[1 q" "f", {0x2166}}, {"\x1bOz" "g", {0x2267}},
+    // Alt with a whole key sequence: ESC before it (rxvt's forms)
+    {"\x1b\x1b[A", {0x9800}}, {"\x1b\x1bOA", {0x9800}}, {"\x1b\x1b[14~", {0x6B00}}, {"\x1b\x1bOP", {0x6800}},
+    {"\x1b\x1b[5~", {0x9900}}, {"\x1b\x1b[2$", {0xA200}}, {"\x1b\x1b[a", {0x9800}}, {"\x1b\x1b[[A", {0x6800}},
+    {"\x1b\x1b[24~", {0x8C00}}, {"\x1b\x1bOM", {0xA600}}, {"\x1b\x1b[1;5D", {0x9B00}},
+    // ...but Esc before anything else is the Esc key
+    {"\x1b\x1b" "a", {0x011B, 0x1E00}}, {"\x1b\x1b[99~" "b", {0x011B, 0x3062}}, {"\x1b\x1b[", {0x011B, 0x1A00}},
+    {"\x1b\x1b\x1b[A", {0x011B, 0x9800}}, {"\x1b\x1b[200~x\x1b[201~", {0x011B, 0x2D78}},
+    // Only the exact ESC [ 200 ~ starts a paste: after these, Esc and the arrows are keys
+    {"\x1b[200$\x1b[A", {0x48E0}}, {"\x1b[200^\x1b[A", {0x48E0}}, {"\x1b[200@\x1b", {0x011B}},
+    {"\x1b[200;5~\x1b[A", {0x48E0}}, {"\x1b[0200~\x1b[A", {0x48E0}},
     // Several keys in one read
     {"ab\x1b[Ac", {0x1E61, 0x3062, 0x48E0, 0x2E63}},
     // Pasted text: characters, line ends as Enter, no key from an ESC inside
@@ -184,12 +194,48 @@ TEST(KeyDecoder, AnyBytesInAnyPiecesDecodeWithoutHarmAndLeaveItInStep) {
       d.Feed(std::string_view(bytes).substr(pos, n), t += rng() % (2 * kTimeout), keys);
       pos += n;
     }
-    d.Expire(t + kTimeout, keys);
+    d.Expire(t + KeyDecoder::kPasteStall, keys);
     ASSERT_FALSE(d.Deadline()) << Printable(bytes);
     keys.clear();
-    d.Feed("a", t + 2 * kTimeout, keys);  // the next key press is itself
+    d.Feed("a", t + 2 * KeyDecoder::kPasteStall, keys);  // the next key press is itself
     ASSERT_EQ(keys, Keys{0x1E61}) << Printable(bytes);
   }
+}
+
+// A paste whose end never comes ends after a second without bytes: Esc and
+// the arrows are keys again, not the characters of their sequences.
+TEST(KeyDecoder, StalledPasteEndsAfterASecondWithoutBytes) {
+  constexpr std::uint64_t kStall = KeyDecoder::kPasteStall;
+  KeyDecoder d;
+  Keys keys;
+  d.Feed("\x1b[200~ab", 0, keys);
+  EXPECT_EQ(keys, (Keys{0x1E61, 0x3062}));
+  EXPECT_EQ(d.Deadline(), kStall);
+  keys.clear();
+  d.Feed("\x1b[A", kStall - 1, keys);  // still the paste: its text
+  EXPECT_EQ(keys, (Keys{0x1A5B, 0x1E41}));
+  EXPECT_EQ(d.Deadline(), 2 * kStall - 1);
+  keys.clear();
+  d.Expire(2 * kStall - 2, keys);
+  d.Feed("\x1b[A", 2 * kStall - 1, keys);  // the stall is over: keys
+  EXPECT_EQ(keys, Keys{0x48E0});
+  EXPECT_FALSE(d.Deadline());
+  keys.clear();
+  d.Feed("\x1b", 3 * kStall, keys);
+  d.Expire(3 * kStall + kTimeout, keys);
+  EXPECT_EQ(keys, Keys{0x011B});
+  // A paste that goes on without stalling stays one.
+  keys.clear();
+  d.Feed("\x1b[200~", 4 * kStall, keys);
+  for (std::uint64_t t = 4 * kStall; t < 8 * kStall; t += kStall / 2)
+    d.Feed(
+        "\x1b"
+        "x",
+        t, keys);
+  d.Feed("\x1b[201~\x1b[B", 8 * kStall, keys);
+  Keys want(8, 0x2D78);
+  want.push_back(0x50E0);
+  EXPECT_EQ(keys, want);
 }
 
 TEST(KeyDecoder, LongPasteArrivesWholeAsKeys) {

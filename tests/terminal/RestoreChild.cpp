@@ -3,7 +3,8 @@
 // r returns from main, s a b f i crash it with SIGSEGV, SIGABRT, SIGBUS,
 // SIGFPE, SIGILL; p paints every cell (row r, column c: 'A' + (r + c) % 26)
 // and then "PAINTED" on the last row; w waits a minute without reading keys;
-// h hides the cursor and then shows "HIDDEN".
+// h hides the cursor and then shows "HIDDEN"; the Esc key ends it through DOS
+// with status 27.
 #include <csignal>
 #include <cstdlib>
 
@@ -27,6 +28,12 @@ int main() {
         break;
       }
       case 'r': return 0;
+      case 0x1B: {
+        adapter::Registers e;
+        e.AX = 0x4C1B;
+        adapter::Intr(0x21, e);
+        break;
+      }
       case 'p': {
         for (std::uint16_t cell = 0; cell < 80 * 25; ++cell) {
           const auto ch = static_cast<std::uint16_t>('A' + (cell / 80 + cell % 80) % 26);

@@ -167,4 +167,23 @@ TEST(TerminalState, StopAndContinueFromOutsideLeaveTheCursorVisibleAfterwards) {
   ExpectGivenBack(child);
 }
 
+// Keys typed into the terminal reach the program as the person meant them: a
+// lone Esc after the Esc timeout, rxvt's Alt+Up and Alt+F4 (ESC before the
+// key's sequence) as those keys, not as an Esc.
+TEST(TerminalState, EscAloneAndAltWithASequenceReachTheProgram) {
+  {
+    PtyChild child(TERMINAL_RESTORE_CHILD);
+    ASSERT_TRUE(child.ReadUntil("READY"));
+    child.Send("\x1b");
+    EXPECT_EQ(ExitStatus(child.Wait()), 27);
+    ExpectGivenBack(child);
+  }
+  {
+    PtyChild child(TERMINAL_RESTORE_CHILD);
+    ASSERT_TRUE(child.ReadUntil("READY"));
+    child.Send("\x1b\x1b[A\x1b\x1b[14~q");
+    EXPECT_EQ(ExitStatus(child.Wait()), 3);
+  }
+}
+
 }  // namespace

@@ -103,8 +103,9 @@ std::optional<std::uint16_t> AltKeyForChar(std::uint8_t ch) {
 }
 
 std::optional<std::uint64_t> KeyDecoder::Deadline() const {
-  if (pending_.empty() && !skipping_) return std::nullopt;
-  return last_ + kEscTimeout;
+  if (!pending_.empty() || skipping_) return last_ + kEscTimeout;
+  if (paste_) return last_ + kPasteStall;
+  return std::nullopt;
 }
 
 void KeyDecoder::Feed(std::string_view bytes, std::uint64_t now, std::vector<std::uint16_t>& keys) {
@@ -116,10 +117,15 @@ void KeyDecoder::Feed(std::string_view bytes, std::uint64_t now, std::vector<std
 }
 
 void KeyDecoder::Expire(std::uint64_t now, std::vector<std::uint16_t>& keys) {
-  if ((pending_.empty() && !skipping_) || now < last_ + kEscTimeout) return;
-  Run(keys, true);
-  pending_.clear();
-  skipping_ = false;  // the rest of the sequence is not coming
+  if ((!pending_.empty() || skipping_) && now >= last_ + kEscTimeout) {
+    Run(keys, true);
+    pending_.clear();
+    skipping_ = false;  // the rest of the sequence is not coming
+  }
+  // A terminal sends a paste without pauses: one that stalls lost its end
+  // (the program that pasted died, or the end never came), and keys are
+  // keys again.
+  if (paste_ && pending_.empty() && now >= last_ + kPasteStall) paste_ = false;
 }
 
 void KeyDecoder::Run(std::vector<std::uint16_t>& keys, bool final) {
@@ -157,7 +163,7 @@ KeyDecoder::Step KeyDecoder::Decode(std::string_view in, std::size_t& used, std:
 }
 
 KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys,
-                                          bool final) {
+                                          bool final, bool alt) {
   if (in.size() < 2) {
     if (!final) return Step::NeedMore;
     keys.push_back(pc::keys::Esc);
@@ -165,11 +171,30 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     return Step::Done;
   }
   const auto second = static_cast<std::uint8_t>(in[1]);
-  if (second == kEsc) {  // Esc pressed twice, or Esc before a sequence
+  if (second == kEsc && !alt) {
+    // ESC before a whole key sequence is that key with Alt (rxvt's Alt+Up is
+    // ESC ESC [ A, its Alt+F4 ESC ESC [ 1 4 ~); otherwise Esc pressed twice,
+    // or Esc before something else.
+    if (in.size() < 3 && !final) return Step::NeedMore;
+    if (in.size() >= 3 && (in[2] == '[' || in[2] == 'O')) {
+      std::vector<std::uint16_t> inner;
+      std::size_t innerUsed = 0;
+      const bool wasPaste = paste_;
+      const bool wasSkipping = skipping_;
+      if (DecodeEscape(in.substr(1), innerUsed, inner, final, true) == Step::NeedMore) return Step::NeedMore;
+      if (inner.size() == 1 && paste_ == wasPaste && skipping_ == wasSkipping) {
+        keys.push_back(inner[0]);
+        used = 1 + innerUsed;
+        return Step::Done;
+      }
+      paste_ = wasPaste;  // not a key: decode it again after the Esc
+      skipping_ = wasSkipping;
+    }
     keys.push_back(pc::keys::Esc);
     used = 1;
     return Step::Done;
   }
+  if (alt && second != '[' && second != 'O') return Step::Done;  // only sequences come through here
   if (second != '[' && second != 'O') {
     used = 2;
     if (second >= 0x80) {  // Alt with a non-ASCII character: the character
@@ -192,7 +217,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
       return Step::NeedMore;
     }
     const char f = in[3];
-    if (f >= 'A' && f <= 'E') keys.push_back(Function(f - 'A' + 1, {}));
+    if (f >= 'A' && f <= 'E') keys.push_back(Function(f - 'A' + 1, Mods{false, alt, false}));
     used = 4;
     return Step::Done;
   }
@@ -216,13 +241,13 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
       return Step::Done;
     }
     // Cut off. ESC [ and ESC O alone were Alt+[ and Alt+O.
-    if (i == 2) Push(keys, AltKeyForChar(second));
+    if (i == 2 && !alt) Push(keys, AltKeyForChar(second));
     return Step::Done;
   }
   const auto fin = static_cast<std::uint8_t>(in[i]);
   if (!rxvtShift && (fin < 0x40 || fin > 0x7E)) {
     // Not a sequence after all: drop what was read, go on with this byte.
-    if (i == 2) Push(keys, AltKeyForChar(second));
+    if (i == 2 && !alt) Push(keys, AltKeyForChar(second));
     used = i;
     return Step::Done;
   }
@@ -242,6 +267,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     }
   }
   Mods mods = second == 'O' ? ModsFrom(p[0]) : ModsFrom(p[1]);
+  mods.alt = mods.alt || alt;
   switch (fin) {
     // rxvt: ~ keys with Ctrl end in ^, with Shift in $, with both in @; the
     // arrows with Shift are CSI a-d, with Ctrl SS3 a-d.
@@ -253,7 +279,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     case 'c':
     case 'd': {
       const CursorKey* arrow[] = {&kUp, &kDown, &kRight, &kLeft};
-      keys.push_back(Cursor(*arrow[fin - 'a'], Mods{second == '[', false, second == 'O'}));
+      keys.push_back(Cursor(*arrow[fin - 'a'], Mods{second == '[', alt, second == 'O'}));
       return Step::Done;
     }
     default: break;
@@ -271,7 +297,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     case 'R':
     case 'S': keys.push_back(Function(fin - 'P' + 1, mods)); return Step::Done;
     case 'Z':
-      if (second == '[') keys.push_back(Key(0x0F, 0x00));  // Shift+Tab
+      if (second == '[') keys.push_back(mods.alt ? Key(0xA5, 0x00) : Key(0x0F, 0x00));  // Shift+Tab
       return Step::Done;
     case 'M':
       if (second == 'O') keys.push_back(mods.alt ? Key(0xA6, 0) : mods.ctrl ? Key(0xE0, 0x0A) : Key(0xE0, 0x0D));
@@ -315,8 +341,12 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     case 33:
     case 34: keys.push_back(Function(p[0] - 24, {true, mods.alt, mods.ctrl})); break;
     case 200:
-      paste_ = true;
-      pasteCr_ = false;
+      // Only the exact start of a paste starts one (a paste runs until its
+      // end sequence or a stall, and keys would be text meanwhile).
+      if (fin == '~' && params == "200" && !alt) {
+        paste_ = true;
+        pasteCr_ = false;
+      }
       break;
     default: break;
   }

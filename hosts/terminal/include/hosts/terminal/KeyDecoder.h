@@ -17,6 +17,9 @@ class KeyDecoder {
   // after it (microseconds). Terminals send a sequence in one write, so the
   // rest of it follows within far less, even over a network.
   static constexpr std::uint64_t kEscTimeout = 50'000;
+  // A bracketed paste with no byte for this long has lost its end: it ends,
+  // and what follows is keys again.
+  static constexpr std::uint64_t kPasteStall = 1'000'000;
 
   // Decodes `bytes` read at time `now` (microseconds, any monotonic origin)
   // and appends the keys completed to `keys`. An incomplete sequence at the end
@@ -25,7 +28,7 @@ class KeyDecoder {
 
   // Completes what is waiting once the timeout has passed: a lone Esc becomes
   // the Esc key, ESC [ and ESC O become Alt+[ and Alt+O, a cut-off sequence is
-  // dropped.
+  // dropped; a paste stalled for kPasteStall ends.
   void Expire(std::uint64_t now, std::vector<std::uint16_t>& keys);
 
   // When Expire will have something to do; nullopt when nothing waits.
@@ -34,7 +37,9 @@ class KeyDecoder {
  private:
   enum class Step { Done, NeedMore };
   Step Decode(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys, bool final);
-  Step DecodeEscape(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys, bool final);
+  // `alt`: the sequence followed an ESC of its own, so its key comes with Alt.
+  Step DecodeEscape(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys, bool final,
+                    bool alt = false);
   Step DecodePaste(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys, bool final);
   void Run(std::vector<std::uint16_t>& keys, bool final);
 
