@@ -427,6 +427,43 @@ TEST(Renderer, InvalidateRepaintsEverything) {
   EXPECT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, 0, 0), "");
 }
 
+// Modes an earlier program left in the terminal (printf '\e[2;5r' before the
+// program, or a background job writing meanwhile) are reset by the first
+// frame and by every full repaint after it.
+TEST(Renderer, ModesLeftInTheTerminalAreResetOnEveryFullRepaint) {
+  const char* leftovers[] = {
+      "\x1b[2;5r",            // scroll region
+      "\x1b[2;5r\x1b[?6h",    // ...with origin mode
+      "\x1b[4h",              // insert mode
+      "\x1b[?7l",             // no autowrap
+      "\x1b(0",               // DEC special graphics in G0
+      "\x1b)0\x0e",           // ...in G1, shifted in
+      "\x1b[?69h\x1b[5;20s",  // left and right margins
+  };
+  pc::Display d = Screen();
+  for (std::size_t i = 0; i < d.cells.size(); ++i) d.cells[i] = static_cast<std::uint16_t>(0x1E00 | ('a' + i % 26));
+  for (const char* leftover : leftovers) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(leftover)));
+    for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{30, 100}}) {
+      Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+      renderer.SetTerminalSize(rows, cols);
+      VirtualTerminal vt(rows, cols);
+      vt.Feed(leftover);
+      std::string out;
+      renderer.Render(d, true, true, out);
+      vt.Feed(out);
+      const int top = (rows - 25) / 2, left = (cols - 80) / 2;
+      EXPECT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, top, left), "") << "first frame";
+      vt.Feed(leftover);
+      renderer.Invalidate();
+      out.clear();
+      renderer.Render(d, true, true, out);
+      vt.Feed(out);
+      EXPECT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, top, left), "") << "repaint";
+    }
+  }
+}
+
 }  // namespace
 
 // A screen right of the terminal's first column, changed in a few cells of

@@ -89,7 +89,14 @@ void Renderer::Frame::Invalidate() {
   cursorVisible_ = -1;
 }
 
+// What every frame relies on, whatever an earlier program (or a job writing
+// meanwhile) left: the whole screen as scroll region, no origin mode, no left
+// and right margins, autowrap on, insert mode off, ASCII in G0 and G0 in use.
+// The first frame after the set-up is a full repaint, so it starts with this too.
+constexpr char kModeReset[] = "\x1b[r\x1b[?6l\x1b[?69l\x1b[?7h\x1b[4l\x1b(B\x0f";
+
 void Renderer::Frame::FullReset(std::string& out) {
+  out += kModeReset;
   out += "\x1b[0m\x1b[2J";
   pen_ = kResetPen;
   curRow_ = curCol_ = -1;
