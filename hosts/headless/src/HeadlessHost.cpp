@@ -50,6 +50,7 @@ std::optional<std::uint16_t> HeadlessHost::PeekKey() {
 }
 
 void HeadlessHost::Wait(std::uint32_t microseconds) {
+  if (onWait_) onWait_(microseconds);
   waits_.push_back(microseconds);
   elapsed_ += microseconds;
 }

@@ -51,6 +51,9 @@ class HeadlessHost : public pc::Host {
   // keys handed out before it: the place to look at a screen the program is
   // waiting on.
   void OnKeyRead(std::function<void(std::size_t index)> hook) { onKeyRead_ = std::move(hook); }
+  // Runs at the start of each wait, before the clock advances: the screen
+  // stands still for `microseconds` from Elapsed() on (recordings).
+  void OnWait(std::function<void(std::uint32_t microseconds)> hook) { onWait_ = std::move(hook); }
 
   // --- the clock --------------------------------------------------------------
   // Every wait asked for, in microseconds, in order (zero waits included).
@@ -75,6 +78,7 @@ class HeadlessHost : public pc::Host {
   std::deque<std::uint16_t> script_;
   std::size_t keysRead_ = 0;
   std::function<void(std::size_t)> onKeyRead_;
+  std::function<void(std::uint32_t)> onWait_;
   std::vector<std::uint32_t> waits_;
   std::uint64_t start_;
   std::uint64_t elapsed_ = 0;

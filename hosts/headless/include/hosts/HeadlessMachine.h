@@ -6,6 +6,7 @@
 //   vuscreen::VuInit();
 //   vuscreen::VuWrite(1, 1, 0x1F, "AB");
 //   EXPECT_EQ(m.Text(1, 1, 2), "AB");
+//   m.Png("ab.png");  // the screen as the monitor shows it
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "hosts/HeadlessHost.h"
 #include "hosts/ProgramMachine.h"
+#include "hosts/raster/Renderer.h"
 
 namespace hosts {
 
@@ -36,6 +38,15 @@ class HeadlessMachine {
   std::string Attrs(unsigned row, unsigned col = 1, unsigned count = 0) const;
   std::uint8_t Char(unsigned row, unsigned col) const;
   std::uint8_t Attr(unsigned row, unsigned col) const;
+
+  // --- the screen as a picture (see hosts/raster/Renderer.h) ----------------
+  // The monitor's picture now, dot for dot, in the blink phase of the virtual
+  // clock (Elapsed() since the machine was made) or in the phase given.
+  raster::Image Pixels(const raster::RenderOptions& options = {}) const;
+  raster::Image Pixels(const raster::RenderOptions& options, raster::BlinkPhase phase) const;
+  // Pixels(options) written as a PNG file; throws std::runtime_error when the
+  // file cannot be written.
+  void Png(const std::string& path, const raster::RenderOptions& options = {}) const;
 
  private:
   HeadlessHost host_;
