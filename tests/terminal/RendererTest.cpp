@@ -8,6 +8,7 @@
 
 #include "AdapterView.h"
 #include "VirtualTerminal.h"
+#include "Workloads.h"
 #include "adapter/Cp437.h"
 #include "hosts/terminal/Renderer.h"
 
@@ -489,5 +490,52 @@ TEST(Renderer, AScreenRightOfColumnOneChangedOnItsFirstRowStaysExact) {
     vt.Feed(out);
     ASSERT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, 0, 10), "") << "cells " << a << " and " << b;
     EXPECT_EQ(vt.cursorCol(), 10 + a + 1);
+  }
+}
+
+// libvterm 0.1.4 (the terminal of vim and neovim) puts the next character on
+// the next row after a REP whose run ends in the terminal's last column but
+// one: no run may end there, wherever the screen sits.
+TEST(Renderer, ARepeatedRunNeverEndsInTheLastColumnButOne) {
+  for (const int termCols : {80, 81, 90}) {
+    Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+    renderer.SetTerminalSize(25, termCols);
+    VirtualTerminal vt(25, termCols);
+    pc::Display d = Screen();
+    const int left = (termCols - 80) / 2;
+    for (int row = 0; row < 25; ++row) {
+      // A run of x up to the column before the terminal's last but one ... the last.
+      const int end = std::min(79, termCols - 2 - left) - (row % 3);
+      for (int c = 0; c < 80; ++c) {
+        d.cells[static_cast<std::size_t>(row * 80 + c)] = static_cast<std::uint16_t>(0x1E00 | (c == 0     ? 'A'
+                                                                                               : c <= end ? 'x'
+                                                                                                          : 'B'));
+      }
+    }
+    std::string out;
+    renderer.Render(d, true, true, out);
+    ASSERT_NE(out.find("b"), std::string::npos) << "runs are repeated";
+    vt.Feed(out);
+    EXPECT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, 0, left), "") << termCols << " columns";
+  }
+}
+
+// The benchmark's frame workloads, every frame through libvterm, at every
+// depth: every cell right.
+TEST_P(ColourRendering, TheBenchmarkWorkloadsShowEveryCellRight) {
+  const ColorDepth depth = GetParam();
+  for (const bench::frames::Workload& w : bench::frames::AllWorkloads()) {
+    Renderer renderer(RenderOptions{depth, {}});
+    renderer.SetTerminalSize(25, 80);
+    VirtualTerminal vt(25, 80);
+    pc::Display d = Screen();
+    std::string out;
+    for (std::size_t f = 0; f < w.frames.size(); ++f) {
+      d.cells = w.frames[f];
+      out.clear();
+      renderer.Render(d, true, true, out);
+      vt.Feed(out);
+      ASSERT_EQ(Differences(vt, d, depth), "") << w.name << " frame " << f;
+    }
   }
 }

@@ -299,9 +299,14 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
     // REP only after an ASCII character: tmux, for one, does not repeat a
     // character sent as several UTF-8 bytes.
     if (options_.features.repeat && g.size() == 1 && repeatCost < static_cast<std::size_t>(run - 1)) {
+      // libvterm 0.1.4 (the terminal of vim and neovim) puts the next
+      // character on the next row after a REP that ends in the terminal's
+      // last column but one: end the REP a cell early there.
+      const bool short1 = curCol_ + run == termCols_ - 1;
       out += "\x1b[";
-      AppendNumber(out, run - 1);
+      AppendNumber(out, run - 1 - (short1 ? 1 : 0));
       out += 'b';
+      if (short1) out += g;
     } else {
       for (int i = 1; i < run; ++i) out += g;
     }
