@@ -85,6 +85,7 @@ hosts::TerminalOptions OptionsFor(int fd, hosts::term::ColorDepth depth = hosts:
   o.settings = hosts::term::Settings{};
   o.settings.depth = depth;
   o.handleSignals = false;  // the test process keeps its own signal handling
+  o.probeWaitMs = 20;       // nobody answers the host's questions here
   return o;
 }
 

@@ -33,6 +33,7 @@ class VirtualTerminal {
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
+    vterm_output_set_callback(vt_, &VirtualTerminal::OnOutput, this);
   }
   ~VirtualTerminal() { vterm_free(vt_); }
   VirtualTerminal(const VirtualTerminal&) = delete;
@@ -80,21 +81,23 @@ class VirtualTerminal {
   int cursorShape() const { return cursorShape_; }  // 1 block, 2 underline, 3 bar
   bool cursorBlink() const { return cursorBlink_; }
   bool altScreen() const { return altScreen_; }
-  const std::string& title() const { return title_; }
+  // What the terminal sent back (answers to questions) since last asked.
+  std::string TakeAnswers() {
+    std::string a;
+    a.swap(answers_);
+    return a;
+  }
+  const std::string& title() const { return title_; }  // the window title an OSC 0 or 2 set
   // Whether the terminal would bracket a paste now (mode 2004), as a person
   // pasting would find out: what it sends for the start of a paste.
   bool bracketedPaste() {
-    char discard[256];
-    while (vterm_output_read(vt_, discard, sizeof discard) > 0) {
-    }
+    const std::string before = TakeAnswers();
     vterm_keyboard_start_paste(vt_);
-    char sent[64] = {};
-    const std::size_t n = vterm_output_read(vt_, sent, sizeof sent - 1);
+    const std::string sent = TakeAnswers();
     vterm_keyboard_end_paste(vt_);
-    while (vterm_output_read(vt_, discard, sizeof discard) > 0) {
-    }
-    return std::string_view(sent, n) == "\x1b[200~";
-  }  // the window title an OSC 0 or 2 set
+    answers_ = before;
+    return sent == "\x1b[200~";
+  }
 
  private:
   static void Colour(const VTermColor& c, bool fg, char& kind, std::uint32_t& value) {
@@ -108,6 +111,9 @@ class VirtualTerminal {
       kind = 'r';
       value = static_cast<std::uint32_t>(c.rgb.red) << 16 | static_cast<std::uint32_t>(c.rgb.green) << 8 | c.rgb.blue;
     }
+  }
+  static void OnOutput(const char* s, std::size_t len, void* user) {
+    static_cast<VirtualTerminal*>(user)->answers_.append(s, len);
   }
   static int OnProp(VTermProp prop, VTermValue* val, void* user) {
     auto* self = static_cast<VirtualTerminal*>(user);
@@ -131,6 +137,7 @@ class VirtualTerminal {
   bool cursorBlink_ = true;
   bool altScreen_ = false;
   std::string title_;
+  std::string answers_;
 };
 
 }  // namespace hosts::testing

@@ -195,6 +195,31 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     return Step::Done;
   }
   if (alt && second != '[' && second != 'O') return Step::Done;  // only sequences come through here
+  if (second == 'P') {
+    // ESC P 0|1 $ r ... ESC \ is the terminal's late answer to the host's
+    // question at start (DECRQSS), never keys; anything else is Alt+P.
+    constexpr std::string_view kHead = "\x1bP?$r";
+    bool reply = true;
+    for (std::size_t k = 2; k < kHead.size() && reply; ++k) {
+      if (k >= in.size()) {
+        if (!final) return Step::NeedMore;
+        reply = false;
+      } else {
+        reply = kHead[k] == '?' ? (in[k] == '0' || in[k] == '1') : in[k] == kHead[k];
+      }
+    }
+    if (reply) {
+      constexpr std::size_t kLongestReply = 64;
+      const std::size_t end = in.find("\x1b\\", kHead.size());
+      if (end != std::string_view::npos) {
+        used = end + 2;
+        return Step::Done;
+      }
+      if (!final && in.size() < kLongestReply) return Step::NeedMore;
+      used = in.size();  // cut off or too long: dropped, as other sequences are
+      return Step::Done;
+    }
+  }
   if (second != '[' && second != 'O') {
     used = 2;
     if (second >= 0x80) {  // Alt with a non-ASCII character: the character
@@ -266,6 +291,9 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
       return Step::Done;  // sub-parameters and the like
     }
   }
+  // CSI row ; col R with a row past 1 is a cursor position report (the
+  // host's question at start, answered late), not F3, whose first parameter is 1.
+  if (second == '[' && fin == 'R' && p[0] > 1) return Step::Done;
   Mods mods = second == 'O' ? ModsFrom(p[0]) : ModsFrom(p[1]);
   mods.alt = mods.alt || alt;
   switch (fin) {

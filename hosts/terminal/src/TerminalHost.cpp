@@ -104,6 +104,7 @@ bool TerminalHost::EnsureStarted() {
   so.handleSignals = options_.handleSignals;
   so.cursorShape = s.features.cursorShape;
   if (!session_.Start(so, error)) Fail(error, adapter::kExitNoTerminal);
+  AskTerminal();
   int rows = 25, cols = 80;
   if (!session_.Size(rows, cols)) rows = 24, cols = 80;
   renderer_.SetTerminalSize(rows, cols);
@@ -114,6 +115,32 @@ bool TerminalHost::EnsureStarted() {
     ActiveHost().store(this);
   }
   return true;
+}
+
+void TerminalHost::AskTerminal() {
+  term::TerminalProbe probe;
+  session_.Write(term::TerminalProbe::Query(false));
+  const auto end = Clock::now() + std::chrono::milliseconds(options_.probeWaitMs);
+  while (!probe.answered()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{options_.inFd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buf[256];
+    const ssize_t n = ::read(options_.inFd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;  // the terminal is gone: the first key read tells the program
+    probe.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+  }
+  probe.Finish();
+  earlyInput_ += probe.TakeInput();
+  term::RenderOptions render = renderer_.options();
+  // REP only where it was seen to work (and TERM does not rule it out): one
+  // that drops it leaves stale text. No answer in time is no REP.
+  render.features.repeat = render.features.repeat && probe.repeat();
+  renderer_ = term::Renderer(render);
 }
 
 void TerminalHost::Fail(const std::string& message, int status) {
@@ -170,6 +197,18 @@ void TerminalHost::Flush() {
 }
 
 void TerminalHost::FeedInput(bool block) {
+  std::string early;
+  {
+    std::lock_guard lock(mutex_);
+    early.swap(earlyInput_);
+  }
+  if (!early.empty()) {
+    // Keys typed while the host asked the terminal its questions.
+    decoded_.clear();
+    decoder_.Feed(early, Micros(Clock::now() - epoch_), decoded_);
+    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+    if (!keys_.empty()) return;
+  }
   char buf[512];
   for (;;) {
     const auto deadline = decoder_.Deadline();

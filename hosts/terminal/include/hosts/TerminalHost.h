@@ -21,6 +21,7 @@
 
 #include "hosts/terminal/FramePacer.h"
 #include "hosts/terminal/KeyDecoder.h"
+#include "hosts/terminal/Probe.h"
 #include "hosts/terminal/Renderer.h"
 #include "hosts/terminal/Session.h"
 #include "hosts/terminal/Settings.h"
@@ -38,6 +39,7 @@ struct TerminalOptions {
   int outFd = 1;
   term::Settings settings = term::SettingsFromEnvironment();
   bool handleSignals = true;
+  int probeWaitMs = term::TerminalProbe::kWaitMs;  // how long to wait for the terminal's answers at start
 };
 
 class TerminalHost : public pc::Host {
@@ -65,6 +67,8 @@ class TerminalHost : public pc::Host {
   // not changed yet. Needs mutex_.
   void Update(bool force, bool capped);
   bool EnsureStarted();
+  // Asks the terminal what it can do (see Probe.h) and sets the renderer so.
+  void AskTerminal();
   void FeedInput(bool block);
   [[noreturn]] void Fail(const std::string& message, int status);
 
@@ -83,6 +87,7 @@ class TerminalHost : public pc::Host {
   bool started_ = false;
   bool finished_ = false;
   term::FramePacer pacer_;
+  std::string earlyInput_;  // bytes read while asking the terminal, for the key decoder
 
   // Keys: only the program's thread reads them.
   term::KeyDecoder decoder_;

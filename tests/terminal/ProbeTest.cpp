@@ -1,0 +1,109 @@
+// The host asks the terminal at start whether REP works (and, when it will
+// change the cursor, the user's cursor style): seen from the terminal's side.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AdapterView.h"
+#include "TerminalPty.h"
+#include "hosts/TerminalHost.h"
+#include "hosts/terminal/Probe.h"
+#include "pc/PC.h"
+
+namespace {
+
+using hosts::testing::TerminalPty;
+using hosts::testing::VirtualTerminal;
+
+hosts::TerminalOptions OptionsFor(int fd) {
+  hosts::TerminalOptions o;
+  o.inFd = o.outFd = fd;
+  o.settings = hosts::term::Settings{};
+  o.handleSignals = false;
+  return o;
+}
+
+// A screen of long runs of one ASCII character, which REP would draw.
+void DrawRuns(pc::PC& pc) {
+  for (unsigned r = 0; r < 25; ++r) {
+    for (unsigned c = 0; c < 80; ++c) {
+      const auto cell = static_cast<std::uint16_t>(c < 20 + r ? 0x1E00u | 'x' : 0x1700u + 'a' + r);
+      pc.WriteWord(0xB800, static_cast<std::uint16_t>((r * 80 + c) * 2), cell);
+    }
+  }
+}
+
+bool Shows(TerminalPty& pty, const pc::Display& d) {
+  return pty.WaitUntil(
+      [&](VirtualTerminal& vt) { return hosts::testing::Differences(vt, d, hosts::term::ColorDepth::Ansi16) == ""; });
+}
+
+bool UsedRep(const std::string& wire) {
+  const std::string probe = hosts::term::TerminalProbe::Query(false);
+  const std::size_t after = wire.find(probe);
+  if (after == std::string::npos) return false;
+  for (std::size_t i = wire.find("\x1b[", after + probe.size()); i != std::string::npos;
+       i = wire.find("\x1b[", i + 2)) {
+    std::size_t j = i + 2;
+    while (j < wire.size() && wire[j] >= '0' && wire[j] <= '9') ++j;
+    if (j > i + 2 && j < wire.size() && wire[j] == 'b') return true;
+  }
+  return false;
+}
+
+struct Case {
+  const char* name;
+  TerminalPty::Kind kind;
+  bool rep;  // REP is to be used
+};
+
+TEST(TerminalProbe, RepIsUsedWhereTheTerminalShowsItWorksAndTheScreenIsRightEveryWay) {
+  const Case cases[] = {
+      {"a terminal with REP", {true, true}, true},
+      {"a terminal without REP", {true, false}, false},
+      {"a terminal that answers nothing", {false, false}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalPty pty(c.kind);
+    hosts::TerminalOptions options = OptionsFor(pty.slave());
+    options.probeWaitMs = c.kind.answers ? 5'000 : 50;
+    hosts::TerminalHost host(options);
+    pc::PC pc(pc::MachineConfig{}, host);
+    DrawRuns(pc);
+    host.Flush();
+    EXPECT_TRUE(Shows(pty, pc.Snapshot())) << "the probe left nothing, REP or not every cell is right";
+    EXPECT_EQ(UsedRep(pty.output()), c.rep);
+    host.Shutdown();
+  }
+}
+
+TEST(TerminalProbe, AnswersNeverReachTheProgramAsKeysNotEvenLateOnes) {
+  TerminalPty pty({false, true});
+  hosts::TerminalOptions options = OptionsFor(pty.slave());
+  options.probeWaitMs = 20;
+  hosts::TerminalHost host(options);
+  pc::PC pc(pc::MachineConfig{}, host);
+  host.Flush();
+  // Answers after the host stopped waiting, between keys typed.
+  pty.Send("a\x1b[2;4R\x1bP1$r2 q\x1b\\b\x1b[2;2R\x1bP0$r\x1b\\c");
+  EXPECT_EQ(host.ReadKey(), 0x1E61);
+  EXPECT_EQ(host.ReadKey(), 0x3062);
+  EXPECT_EQ(host.ReadKey(), 0x2E63);
+  host.Shutdown();
+}
+
+TEST(TerminalProbe, KeysTypedWhileTheHostAsksAreKept) {
+  TerminalPty pty({false, true});
+  pty.Send("q\x1b[A");  // typed before the host started
+  hosts::TerminalOptions options = OptionsFor(pty.slave());
+  options.probeWaitMs = 50;
+  hosts::TerminalHost host(options);
+  pc::PC pc(pc::MachineConfig{}, host);
+  host.Flush();
+  EXPECT_EQ(host.ReadKey(), 0x1071);
+  EXPECT_EQ(host.ReadKey(), 0x48E0);
+  host.Shutdown();
+}
+
+}  // namespace
