@@ -15,6 +15,13 @@ inline constexpr int kExitNoTerminal = 69;
 // A VUPC_* setting that names an impossible machine or is malformed
 // (sysexits' EX_CONFIG).
 inline constexpr int kExitBadSetting = 78;
+// A scripted headless run (VUPC_HOST=headless): a screen differs from the one
+// VUPC_EXPECT holds, or the program ends before an expected screen
+// (EX_DATAERR); the program asks for a key after the script's last
+// (EX_NOINPUT); a screen cannot be written into VUPC_SNAPSHOTS (EX_CANTCREAT).
+inline constexpr int kExitScreenDiffers = 65;
+inline constexpr int kExitScriptRanOut = 66;
+inline constexpr int kExitCannotWriteScreen = 73;
 // The terminal went away (end of input or hang-up): nobody can press a key.
 inline constexpr int kExitHangUp = 128 + SIGHUP;
 // Ctrl+C: the program ends by SIGINT itself, which a shell reports as this.

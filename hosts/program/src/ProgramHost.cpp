@@ -1,20 +1,21 @@
 // The one place that decides how a program's PC is shown: VUPC_HOST names the
-// host (terminal, the default, or headless).
+// host (terminal, the default, or headless: screen tests driven by VUPC_KEYS,
+// VUPC_SNAPSHOTS and VUPC_EXPECT).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "adapter/ExitStatus.h"
-#include "hosts/HeadlessHost.h"
 #include "hosts/ProgramMachine.h"
 #include "hosts/TerminalHost.h"
 #include "pc/SettingValue.h"
+#include "ScriptedHost.h"
 
 std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   const char* setting = std::getenv("VUPC_HOST");
   const std::string_view name = setting ? setting : "";
-  if (name == "headless") return std::make_unique<hosts::HeadlessHost>();
+  if (name == "headless") return hosts::MakeScriptedHost();
   if (name.empty() || name == "terminal") return hosts::MakeTerminalHost();
   const std::string shown = pc::QuotedSetting(name);
   std::fprintf(stderr, "VUPC_HOST: unknown host %s (terminal or headless)\n", shown.c_str());

@@ -1,0 +1,83 @@
+# Installing and packaging: the headers under <prefix>/include/VUSCREEN, the
+# libraries, the CMake package VUSCREEN (targets VUSCREEN::program and
+# VUSCREEN::testing), pkg-config files (vuscreen, vuscreen-testing), VUDEMO,
+# and a Debian package of all of it (cpack -G DEB).
+include(CMakePackageConfigHelpers)
+
+set(VU_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/VUSCREEN)
+set(VU_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VUSCREEN)
+
+# Installed name (lib<name>.a / .so) and exported name (VUSCREEN::<name>) of
+# every target a program's link reaches.
+set(vu_installed
+  vuscreen vuscreen library
+  adapter_cp437 vuscreen_cp437 cp437
+  emulated_pc vuscreen_pc pc
+  host_headless vuscreen_headless headless_host
+  host_raster vuscreen_raster raster
+  raster_fonts vuscreen_raster_fonts raster_fonts
+  host_png vuscreen_png png
+  host_terminal vuscreen_terminal terminal_host
+  program_host vuscreen_program program_host
+  program_host_headless vuscreen_testing testing_host)
+set(vu_targets adapter_interface vuscreen_program vuscreen_testing)
+while(vu_installed)
+  list(POP_FRONT vu_installed target output export)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${output}
+    EXPORT_NAME ${export}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    # Shared, each finds the others beside it, wherever the prefix is.
+    INSTALL_RPATH $ORIGIN)
+  list(APPEND vu_targets ${target})
+endwhile()
+set_target_properties(adapter_interface PROPERTIES EXPORT_NAME adapter)
+set_target_properties(vuscreen_program PROPERTIES EXPORT_NAME program)
+set_target_properties(vuscreen_testing PROPERTIES EXPORT_NAME testing)
+
+install(TARGETS ${vu_targets} EXPORT VUSCREENTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${VU_INCLUDE_DIR})
+install(TARGETS VUDEMO RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Headers: the chief header, the adapter interface, and what a test program
+# needs to make a headless PC and look at it.
+install(FILES ${PROJECT_SOURCE_DIR}/VUSCREEN/VUSCREEN DESTINATION ${VU_INCLUDE_DIR})
+install(FILES ${PROJECT_BINARY_DIR}/include/vuscreen/Version.h DESTINATION ${VU_INCLUDE_DIR}/vuscreen)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/adapter/include/adapter ${PROJECT_SOURCE_DIR}/pc/include/pc
+  DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/hosts/headless/include/hosts ${PROJECT_SOURCE_DIR}/hosts/program/include/hosts
+  ${PROJECT_SOURCE_DIR}/hosts/raster/include/hosts ${PROJECT_SOURCE_DIR}/hosts/png/include/hosts
+  DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
+
+install(EXPORT VUSCREENTargets NAMESPACE VUSCREEN:: DESTINATION ${VU_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/package/VUSCREENConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/package/VUSCREENConfig.cmake INSTALL_DESTINATION ${VU_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/VUSCREENConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/package/VUSCREENConfig.cmake
+  ${PROJECT_BINARY_DIR}/package/VUSCREENConfigVersion.cmake DESTINATION ${VU_CMAKE_DIR})
+
+# pkg-config files find the prefix from where they lie, so an installed tree
+# can move (a scratch root, a Debian package unpacked anywhere).
+string(REGEX REPLACE "[^/]+" ".." VU_PC_UP "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+foreach(pc vuscreen vuscreen-testing)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/package/${pc}.pc.in ${PROJECT_BINARY_DIR}/package/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/package/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
+
+# cpack -G DEB: one package with everything (a development package and the
+# demonstration), installed under /usr.
+set(CPACK_PACKAGE_NAME vuscreen)
+set(CPACK_PACKAGE_VENDOR "VUSCREEN developers")
+set(CPACK_PACKAGE_CONTACT "VUSCREEN developers <vuscreen@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config")
+include(CPack)
