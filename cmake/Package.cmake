@@ -8,7 +8,8 @@ set(VU_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/VUSCREEN)
 set(VU_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VUSCREEN)
 
 # Installed name (lib<name>.a / .so) and exported name (VUSCREEN::<name>) of
-# every target a program's link reaches.
+# every target a program's link reaches (a library linked into one of these
+# must be listed too, or the export is refused at configure time).
 set(vu_installed
   vuscreen vuscreen library
   adapter_cp437 vuscreen_cp437 cp437
