@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "AdapterView.h"
+#include "TerminalPty.h"
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
 #include "hosts/TerminalHost.h"
@@ -220,6 +221,36 @@ TEST(TerminalHost, NowIsLocalTimeOfDay) {
   localtime_r(&t, &local);
   const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
   EXPECT_NEAR(static_cast<double>(now / 1'000'000), static_cast<double>(seconds), 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+// GNU screen ignores the alternate screen by default: what the program showed
+// last stays after it ends, so the last screen must have been drawn, however
+// soon after its last write the program ends.
+TEST(TerminalHost, TheLastScreenIsDrawnBeforeTheTerminalIsGivenBack) {
+  for (const bool exit : {false, true}) {
+    hosts::testing::TerminalPty pty({.answers = true, .repeat = true, .altScreen = false});
+    hosts::TerminalHost host(OptionsFor(pty.slave()));
+    pc::Display last;
+    {
+      pc::PC pc(pc::MachineConfig{}, host);
+      for (unsigned i = 0; i < 2000; ++i) pc.WriteWord(0xB800, static_cast<std::uint16_t>(i * 2), VisibleCell(i));
+      host.Flush();
+      // The last page: cleared, one word left, at once followed by the end.
+      for (unsigned i = 0; i < 2000; ++i) pc.WriteWord(0xB800, static_cast<std::uint16_t>(i * 2), 0x0F20);
+      pc.WriteWord(0xB800, 0, 0x0F42);
+      last = pc.Snapshot();
+      if (exit) host.Shutdown();  // what the program's exit (Esc in the demo) does
+    }                             // the normal end: the PC goes away
+    const std::string restore = hosts::term::Session::RestoreBytes(true);
+    ASSERT_TRUE(pty.WaitForOutput(restore));
+    EXPECT_TRUE(pty.WaitUntil([&](VirtualTerminal& vt) {
+      return hosts::testing::Differences(vt, last, hosts::term::ColorDepth::Ansi16) == "";
+    })) << (exit ? "exit" : "normal end");
+  }
 }
 
 }  // namespace

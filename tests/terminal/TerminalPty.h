@@ -24,11 +24,12 @@ namespace hosts::testing {
 class TerminalPty {
  public:
   struct Kind {
-    bool answers = true;  // sends the emulator's answers back
-    bool repeat = true;   // takes REP; without, REP is dropped as such terminals do
+    bool answers = true;    // sends the emulator's answers back
+    bool repeat = true;     // takes REP; without, REP is dropped as such terminals do
+    bool altScreen = true;  // has an alternate screen
   };
 
-  explicit TerminalPty(Kind kind, int rows = 25, int cols = 80) : kind_(kind), vt_(rows, cols) {
+  explicit TerminalPty(Kind kind, int rows = 25, int cols = 80) : kind_(kind), vt_(rows, cols, kind.altScreen) {
     winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
     ::openpty(&master_, &slave_, nullptr, nullptr, &ws);
     reader_ = std::thread([this] { Read(); });
@@ -50,6 +51,16 @@ class TerminalPty {
   std::string output() {
     std::lock_guard lock(mutex_);
     return wire_;
+  }
+  // Waits (with a deadline) until the host has written `needle`.
+  bool WaitForOutput(std::string_view needle, int ms = 10'000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (output().find(needle) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 5);
+    }
+    return true;
   }
   // Looks at the terminal under the lock.
   template <typename F>

@@ -25,13 +25,15 @@ struct TermCell {
 
 class VirtualTerminal {
  public:
-  VirtualTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
+  // `altScreen` false: a terminal that ignores the alternate screen (GNU
+  // screen by default) and shows everything on its one screen.
+  VirtualTerminal(int rows, int cols, bool altScreen = true) : rows_(rows), cols_(cols) {
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &VirtualTerminal::OnProp;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_enable_altscreen(screen_, altScreen ? 1 : 0);
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(vt_, &VirtualTerminal::OnOutput, this);
   }

@@ -300,6 +300,9 @@ void TerminalHost::Shutdown() {
     presenter_.join();
   }
   std::lock_guard lock(mutex_);
+  // The program's last screen is drawn before the alternate screen is left:
+  // a terminal without one (GNU screen by default) keeps showing it.
+  if (started_ && !finished_) Update(true, false);
   finished_ = true;
   if (started_) {
     session_.Restore();
