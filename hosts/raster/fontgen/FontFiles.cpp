@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
+
+#include "adapter/Utf8.h"
 
 namespace fontgen {
 
@@ -37,20 +40,6 @@ std::vector<std::uint8_t> Lines(std::span<const std::uint8_t> bits, unsigned hei
   std::vector<std::uint8_t> lines(height);
   for (unsigned y = 0; y < height; ++y) lines[y] = bits[static_cast<std::size_t>(y) * rowBytes];
   return lines;
-}
-
-// One code point of UTF-8 at `at` (advanced); nullopt on malformed input.
-std::optional<char32_t> NextUtf8(std::span<const std::uint8_t> s, std::size_t& at) {
-  const std::uint8_t b = s[at];
-  const unsigned len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (len == 0 || s.size() - at < len) return std::nullopt;
-  char32_t cp = len == 1 ? b : b & (0x7F >> len);
-  for (unsigned i = 1; i < len; ++i) {
-    if ((s[at + i] & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (s[at + i] & 0x3F);
-  }
-  at += len;
-  return cp;
 }
 
 std::optional<BitmapFont> ParsePsf1(std::span<const std::uint8_t> d, std::string& error) {
@@ -112,9 +101,11 @@ std::optional<BitmapFont> ParsePsf2(std::span<const std::uint8_t> d, std::string
         ++at;
         inSequence = true;
       } else {
-        const auto cp = NextUtf8(d, at);
-        if (!cp) return error = "PSF2: malformed Unicode table", std::nullopt;
-        if (!inSequence) font.byUnicode.emplace(*cp, glyph);
+        const std::string_view rest(reinterpret_cast<const char*>(d.data() + at), d.size() - at);
+        const adapter::Utf8Step step = adapter::DecodeUtf8(rest);
+        if (step.kind != adapter::Utf8Step::Kind::Char) return error = "PSF2: malformed Unicode table", std::nullopt;
+        at += step.bytes;
+        if (!inSequence) font.byUnicode.emplace(step.cp, glyph);
       }
     }
   }
