@@ -58,6 +58,24 @@ bool WritePng(const raster::Image& image, const std::string& path, std::string& 
   return true;
 }
 
+namespace {
+
+std::optional<raster::Image> FinishRead(png_image& pi, const std::string& what, std::string& error) {
+  pi.format = PNG_FORMAT_RGB;
+  raster::Image image;
+  image.width = pi.width;
+  image.height = pi.height;
+  image.rgb.resize(PNG_IMAGE_SIZE(pi));
+  if (!png_image_finish_read(&pi, nullptr, image.rgb.data(), 0, nullptr)) {
+    error = what + ": " + pi.message;
+    png_image_free(&pi);
+    return std::nullopt;
+  }
+  return image;
+}
+
+}  // namespace
+
 std::optional<raster::Image> ReadPng(const std::string& path, std::string& error) {
   png_image pi{};
   pi.version = PNG_IMAGE_VERSION;
@@ -65,17 +83,17 @@ std::optional<raster::Image> ReadPng(const std::string& path, std::string& error
     error = path + ": " + pi.message;
     return std::nullopt;
   }
-  pi.format = PNG_FORMAT_RGB;
-  raster::Image image;
-  image.width = pi.width;
-  image.height = pi.height;
-  image.rgb.resize(PNG_IMAGE_SIZE(pi));
-  if (!png_image_finish_read(&pi, nullptr, image.rgb.data(), 0, nullptr)) {
-    error = path + ": " + pi.message;
-    png_image_free(&pi);
+  return FinishRead(pi, path, error);
+}
+
+std::optional<raster::Image> DecodePng(const std::vector<std::uint8_t>& png, std::string& error) {
+  png_image pi{};
+  pi.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&pi, png.data(), png.size())) {
+    error = std::string("PNG: ") + pi.message;
     return std::nullopt;
   }
-  return image;
+  return FinishRead(pi, "PNG", error);
 }
 
 std::uint64_t PixelHash(const raster::Image& image) {

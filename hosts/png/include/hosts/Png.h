@@ -17,6 +17,7 @@ std::vector<std::uint8_t> EncodePng(const raster::Image& image);
 // Reads a PNG of any kind as 8-bit RGB (alpha dropped); nullopt with `error`
 // set when it is not a PNG.
 std::optional<raster::Image> ReadPng(const std::string& path, std::string& error);
+std::optional<raster::Image> DecodePng(const std::vector<std::uint8_t>& png, std::string& error);
 
 // FNV-1a over the decoded pixels and the size, for golden pictures: it
 // changes with any dot and not with how the PNG was compressed.

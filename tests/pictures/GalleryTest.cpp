@@ -1,0 +1,47 @@
+// The gallery command's program: a picture of each prompt of the demo, the
+// same as the demo's screens there, and a recording.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../demo/DemoRun.h"
+#include "hosts/Png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Gallery, APictureOfEveryPromptAndARecording) {
+  const fs::path out = fs::path(VU_PICTURES_OUT_DIR) / "gallery";
+  fs::remove_all(out);
+  const std::string command = std::string("\"") + VUDEMO_GALLERY + "\" \"" + out.string() + "\" >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  // One picture per golden screen of the demo's tests, named alike.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(VUDEMO_GOLDEN_DIR)) names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), vudemo_test::kPrompts);
+  const auto run = vudemo_test::RunDemo(vudemo_test::Machine(), vudemo_test::Enters(vudemo_test::kPrompts));
+  ASSERT_EQ(run.prompts.size(), vudemo_test::kPrompts);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string error;
+    const auto picture = hosts::ReadPng((out / (names[i] + ".png")).string(), error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(*picture, hosts::raster::RenderFrame(run.prompts[i].display, hosts::raster::Cp437Fonts()))
+        << names[i] << " is not the screen at prompt " << i + 1;
+  }
+
+  std::ifstream in(out / "recording.png", std::ios::binary);
+  const std::vector<std::uint8_t> apng((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(apng.size(), 41u);
+  EXPECT_EQ(std::string(apng.begin() + 37, apng.begin() + 41), "acTL");  // right after IHDR
+  const std::uint32_t frames =
+      std::uint32_t{apng[41]} << 24 | std::uint32_t{apng[42]} << 16 | std::uint32_t{apng[43]} << 8 | apng[44];
+  EXPECT_GT(frames, 2 * vudemo_test::kPrompts);  // the prompts, their blinking cursor, the pages being drawn
+}
+
+}  // namespace
