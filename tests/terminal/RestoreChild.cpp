@@ -3,8 +3,9 @@
 // r returns from main, s a b f i crash it with SIGSEGV, SIGABRT, SIGBUS,
 // SIGFPE, SIGILL; p paints every cell (row r, column c: 'A' + (r + c) % 26)
 // and then "PAINTED" on the last row; w waits a minute without reading keys;
-// h hides the cursor and then shows "HIDDEN"; the Esc key ends it through DOS
-// with status 27.
+// h hides the cursor and then shows "HIDDEN"; l draws a line of box
+// characters (nothing else changes); the Esc key ends it through DOS with
+// status 27.
 #include <csignal>
 #include <cstdlib>
 
@@ -58,6 +59,11 @@ int main() {
         }
         break;
       }
+      case 'l':
+        for (std::uint16_t col = 0; col < 80; ++col) {
+          adapter::SetMemW(adapter::kColorTextSegment, static_cast<std::uint16_t>((10 * 80 + col) * 2), 0x1FC4);
+        }
+        break;
       case 'w': {
         adapter::Registers w;
         w.AH() = 0x86;

@@ -186,4 +186,21 @@ TEST(TerminalState, EscAloneAndAltWithASequenceReachTheProgram) {
   }
 }
 
+// In a terminal that is not UTF-8 a frame may end with the DEC special
+// graphics in use: what the shell prints afterwards is still text.
+TEST(TerminalState, TextIsTextAgainAfterAFrameOfLineDrawing) {
+  PtyChild child(TERMINAL_RESTORE_CHILD, {{"LANG", "C"}, {"LC_ALL", "C"}});
+  ASSERT_TRUE(child.ReadUntil("READY"));
+  const std::size_t before = child.output().size();
+  child.Send("l");
+  ASSERT_TRUE(child.ReadUntil("qqqq", before));
+  child.Send("q");
+  EXPECT_EQ(ExitStatus(child.Wait()), 3);
+  VirtualTerminal vt(30, 100);
+  vt.Feed(child.output());
+  vt.Feed("\r\nqx$ ");  // the shell's prompt
+  EXPECT_EQ(vt.Row(vt.cursorRow()).substr(0, 4), "qx$ ");
+  ExpectGivenBack(child);
+}
+
 }  // namespace

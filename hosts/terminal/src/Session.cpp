@@ -26,6 +26,7 @@ constexpr char kSetup[] =
 constexpr char kRestoreHead[] =
     "\x18\x1b[0m"  // colours and attributes
     "\x1b[r"       // no scroll region
+    "\x1b(B"       // ASCII in G0 (a frame may end in the DEC special graphics)
     "\x1b[?2004l";
 constexpr char kRestoreShape[] = "\x1b[0 q";  // the user's own cursor shape
 constexpr char kRestoreTail[] =

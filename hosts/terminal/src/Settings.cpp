@@ -1,11 +1,18 @@
 #include "hosts/terminal/Settings.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cstdlib>
 #include <string_view>
 
 #include "pc/SettingValue.h"
 
 namespace hosts::term {
+
+namespace {
+constexpr const char* kAscii = "ANSI_X3.4-1968";  // the C locale's codeset
+}  // namespace
 
 Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   Settings s;
@@ -35,6 +42,17 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   if (colorterm == "truecolor" || colorterm == "24bit") s.depth = ColorDepth::TrueColor;
   if (!get("NO_COLOR").empty()) s.depth = ColorDepth::None;
 
+  const std::string_view charset = get("VUPC_CHARSET");
+  if (charset.empty() || charset == "locale") {
+    if (auto glyphs = GlyphTable::ForCodeset(LocaleCodeset(env))) s.glyphs = *glyphs;
+    else s.glyphs = *GlyphTable::ForCodeset(kAscii);  // a codeset the system cannot convert to
+  } else if (auto glyphs = GlyphTable::ForCodeset(charset)) {
+    s.glyphs = *glyphs;
+  } else {
+    s.error = "VUPC_CHARSET: unknown character set " + pc::QuotedSetting(charset) +
+              " (utf-8, locale, or a codeset such as iso-8859-1)";
+  }
+
   const std::string_view forced = get("VUPC_COLORS");
   if (forced == "truecolor" || forced == "24bit") s.depth = ColorDepth::TrueColor;
   else if (forced == "256") s.depth = ColorDepth::Indexed256;
@@ -43,6 +61,28 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   else if (!forced.empty())
     s.error = "VUPC_COLORS: unknown colour depth " + pc::QuotedSetting(forced) + " (truecolor, 256, 16 or none)";
   return s;
+}
+
+std::string LocaleCodeset(const std::function<const char*(const char*)>& env) {
+  std::string name;
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = env(var);
+    if (v && *v) {
+      name = v;
+      break;
+    }
+  }
+  if (name.empty()) name = "C";
+  if (locale_t loc = ::newlocale(LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(nullptr))) {
+    std::string codeset = ::nl_langinfo_l(CODESET, loc);
+    ::freelocale(loc);
+    return codeset;
+  }
+  // Not installed here: the terminal is still set up for the codeset it names.
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos) return kAscii;
+  const std::size_t at = name.find('@', dot);
+  return name.substr(dot + 1, at == std::string::npos ? std::string::npos : at - dot - 1);
 }
 
 Settings SettingsFromEnvironment() {

@@ -37,7 +37,7 @@ std::uint64_t Micros(std::chrono::steady_clock::duration d) {
 
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
-      renderer_(term::RenderOptions{options_.settings.depth, options_.settings.features}) {}
+      renderer_(term::RenderOptions{options_.settings.depth, options_.settings.features, options_.settings.glyphs}) {}
 
 TerminalHost::~TerminalHost() { Shutdown(); }
 

@@ -25,12 +25,12 @@ bool AddRewrite(const MoveContext& m, int tr, int from, int to, std::size_t limi
       s.size = start;
       return false;
     }
-    const std::string& g = GlyphUtf8(Unpack(v).glyph);
-    if (s.size + g.size() >= limit) {
+    const Glyph& g = (*m.glyphs)[Unpack(v).glyph];
+    if (g.decGraphics != m.decGraphics || s.size + g.size >= limit) {
       s.size = start;
       return false;
     }
-    s.Add(g.c_str());
+    for (const char b : g.view()) s.Add(b);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "Seq.h"
 #include "Sgr.h"
+#include "hosts/terminal/Glyphs.h"
 
 namespace hosts::term {
 
@@ -18,6 +19,8 @@ struct MoveContext {
   bool tabs = false;  // the terminal has stops every 8 columns
   Pen pen;            // what cells written again are drawn with
   ColorDepth depth = ColorDepth::Ansi16;
+  const GlyphTable* glyphs = nullptr;  // how they are sent
+  bool decGraphics = false;            // G0 is the DEC special graphics set now
 };
 
 // Sets `best` to the shortest way from terminal cell (fromRow, fromCol) (-1:

@@ -35,6 +35,7 @@ class Renderer::Frame {
     std::vector<std::uint32_t> sent;
     Pen pen;
     int curRow, curCol, cursorShape, cursorVisible;
+    bool decGraphics;
   };
   void RenderNotice(int rows, int cols, std::string& out);
   void FullReset(std::string& out);
@@ -71,6 +72,7 @@ class Renderer::Frame {
   int cursorShape_ = -1;           // DECSCUSR last asked for; -1: none yet
   int cursorVisible_ = -1;         // -1 unknown, 0 hidden, 1 shown
   bool tabsSet_ = false;           // the terminal has our tab stops
+  bool decGraphics_ = false;       // G0 is the DEC special graphics set (a full reset makes it ASCII)
 };
 
 void Renderer::Frame::SetTerminalSize(int rows, int cols) {
@@ -97,6 +99,7 @@ constexpr char kModeReset[] = "\x1b[r\x1b[?6l\x1b[?69l\x1b[?7h\x1b[4l\x1b(B\x0f"
 
 void Renderer::Frame::FullReset(std::string& out) {
   out += kModeReset;
+  decGraphics_ = false;
   out += "\x1b[0m\x1b[2J";
   pen_ = kResetPen;
   curRow_ = curCol_ = -1;
@@ -132,7 +135,8 @@ void Renderer::Frame::RenderNotice(int rows, int cols, std::string& out) {
 }
 
 MoveContext Renderer::Frame::Moves() const {
-  return MoveContext{sent_.data(), top_, left_, cols_, termCols_, tabsSet_, pen_, options_.depth};
+  return MoveContext{sent_.data(),     top_,        left_, cols_, termCols_, tabsSet_, pen_, options_.depth,
+                     &options_.glyphs, decGraphics_};
 }
 
 void Renderer::Frame::MoveTo(int row, int col, std::string& out) {
@@ -265,7 +269,7 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, bool blinkOn, bool cursor
 }
 
 Renderer::Frame::Saved Renderer::Frame::Save() const {
-  return Saved{sent_, pen_, curRow_, curCol_, cursorShape_, cursorVisible_};
+  return Saved{sent_, pen_, curRow_, curCol_, cursorShape_, cursorVisible_, decGraphics_};
 }
 
 void Renderer::Frame::Load(const Saved& s) {
@@ -276,6 +280,7 @@ void Renderer::Frame::Load(const Saved& s) {
   curCol_ = s.curCol;
   cursorShape_ = s.cursorShape;
   cursorVisible_ = s.cursorVisible;
+  decGraphics_ = s.decGraphics;
 }
 
 void Renderer::Frame::DrawCells(std::string& out) {
@@ -292,13 +297,19 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
   const Look look = Unpack(v);
   MoveTo(r.row, r.col, out);
   SetPen(pen_, look, options_.depth, out);
-  const std::string& g = GlyphUtf8(look.glyph);
+  const Glyph& glyph = options_.glyphs[look.glyph];
+  if (glyph.decGraphics != decGraphics_) {
+    out += glyph.decGraphics ? "\x1b(0" : "\x1b(B";
+    decGraphics_ = glyph.decGraphics;
+  }
+  const std::string_view g = glyph.view();
   out += g;
   if (run > 1) {
     const std::size_t repeatCost = 3 + Digits(run - 1);
     // REP only after an ASCII character: tmux, for one, does not repeat a
-    // character sent as several UTF-8 bytes.
-    if (options_.features.repeat && g.size() == 1 && repeatCost < static_cast<std::size_t>(run - 1)) {
+    // character sent as several UTF-8 bytes, nor one of another set.
+    const bool ascii = g.size() == 1 && static_cast<unsigned char>(g[0]) < 0x80 && !glyph.decGraphics;
+    if (options_.features.repeat && ascii && repeatCost < static_cast<std::size_t>(run - 1)) {
       // libvterm 0.1.4 (the terminal of vim and neovim) puts the next
       // character on the next row after a REP that ends in the terminal's
       // last column but one: end the REP a cell early there.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/terminal/Glyphs.h"
 #include "pc/Display.h"
 
 namespace hosts::term {
@@ -37,6 +38,7 @@ struct TerminalFeatures {
 struct RenderOptions {
   ColorDepth depth = ColorDepth::Ansi16;
   TerminalFeatures features{};
+  GlyphTable glyphs{};  // UTF-8 unless the locale's codeset is another
 };
 
 // The glyph of a CP437 code as UTF-8: 1-31 and 127 as their pictures, 0, 32

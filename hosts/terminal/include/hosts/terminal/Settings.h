@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "hosts/terminal/Glyphs.h"
 #include "hosts/terminal/Renderer.h"
 #include "pc/Machine.h"
 
@@ -14,15 +15,23 @@ namespace hosts::term {
 struct Settings {
   ColorDepth depth = ColorDepth::Ansi16;
   TerminalFeatures features{};
-  bool usable = true;  // false for TERM=dumb, which has no cursor addressing
-  std::string error;   // a malformed setting: the program cannot start
+  GlyphTable glyphs{};  // in the codeset of the locale, or VUPC_CHARSET's
+  bool usable = true;   // false for TERM=dumb, which has no cursor addressing
+  std::string error;    // a malformed setting: the program cannot start
 };
 
 // `env` returns a variable's value or nullptr. The colour depth is, first to
 // decide: VUPC_COLORS (truecolor | 24bit, 256, 16, none), NO_COLOR (set and not
 // empty: none), COLORTERM (truecolor or 24bit), TERM (*-direct: truecolor,
 // *256color*: 256), else 16.
+// The glyphs follow VUPC_CHARSET: utf-8 (or utf8) forces UTF-8; unset or
+// "locale", the codeset of the locale (LC_ALL, LC_CTYPE, LANG, first set; the
+// C locale's is ASCII); any other value names a codeset (ascii, iso-8859-1, ...).
 Settings DetectSettings(const std::function<const char*(const char*)>& env);
+// The codeset of the locale the environment names (as nl_langinfo(CODESET)
+// gives it); for a locale not installed, the codeset its name carries
+// (en_US.UTF-8), else ASCII.
+std::string LocaleCodeset(const std::function<const char*(const char*)>& env);
 Settings SettingsFromEnvironment();
 
 // How fast the adapter blinks: microseconds per phase (on, then off) of the
