@@ -1,6 +1,7 @@
 // The gallery command's program: a picture of each prompt of the demo, the
 // same as the demo's screens there, and a recording.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +43,43 @@ TEST(Gallery, APictureOfEveryPromptAndARecording) {
   const std::uint32_t frames =
       std::uint32_t{apng[41]} << 24 | std::uint32_t{apng[42]} << 16 | std::uint32_t{apng[43]} << 8 | apng[44];
   EXPECT_GT(frames, 2 * vudemo_test::kPrompts);  // the prompts, their blinking cursor, the pages being drawn
+}
+
+}  // namespace
+
+namespace {
+
+// A program run headless with VUPC_PNG: a picture at every key it reads, in
+// the blink phase of the virtual clock at that moment.
+TEST(ProgramPictures, VupcPngWritesEveryPrompt) {
+  const fs::path out = fs::path(VU_PICTURES_OUT_DIR) / "vupc-png";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::ofstream(out / "099.png") << "a picture of an earlier run";
+  const std::string command = std::string("env VUPC_HOST=headless VUPC_KEYS='enter*24' VUPC_PNG='") + out.string() +
+                              "' '" + VUDEMO_BINARY + "' >/dev/null 2>&1 </dev/null";
+  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);  // the demonstration's own end
+  EXPECT_FALSE(fs::exists(out / "099.png"));
+
+  const auto run = vudemo_test::RunDemo(vudemo_test::Machine(), vudemo_test::Enters(vudemo_test::kPrompts));
+  ASSERT_EQ(run.prompts.size(), vudemo_test::kPrompts);
+  for (std::size_t i = 0; i < vudemo_test::kPrompts; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03zu.png", i + 1);
+    std::string error;
+    const auto picture = hosts::ReadPng((out / name).string(), error);
+    ASSERT_TRUE(picture) << error;
+    std::uint64_t elapsed = 0;
+    for (std::size_t w = 0; w < run.prompts[i].waitsBefore; ++w) elapsed += run.waits[w];
+    const auto phase = hosts::raster::BlinkAt(pc::AdapterKind::VGA, elapsed);
+    EXPECT_EQ(*picture, hosts::raster::RenderFrame(run.prompts[i].display, hosts::raster::Cp437Fonts(), {}, phase))
+        << name;
+  }
+  // A directory that cannot be made is refused before the program starts.
+  const std::string refused = std::string("env VUPC_HOST=headless VUPC_KEYS='enter*24' VUPC_PNG='") + out.string() +
+                              "/099.png/x' '" + VUDEMO_BINARY + "' >/dev/null 2>&1 </dev/null";
+  std::ofstream(out / "099.png") << "a file in the way";
+  EXPECT_EQ(WEXITSTATUS(std::system(refused.c_str())), 78);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "adapter/ExitStatus.h"
 #include "hosts/HeadlessHost.h"
 #include "hosts/KeyScript.h"
+#include "hosts/Png.h"
 #include "hosts/ScreenDump.h"
 #include "pc/PC.h"
 #include "pc/SettingValue.h"
@@ -44,9 +45,9 @@ std::size_t PromptOfName(const std::string& name) {
   return i == 0 ? 0 : n;
 }
 
-std::string SnapshotName(std::size_t prompt) {
+std::string SnapshotName(std::size_t prompt, const char* extension = "txt") {
   char name[32];
-  std::snprintf(name, sizeof name, "%03zu.txt", prompt);
+  std::snprintf(name, sizeof name, "%03zu.%s", prompt, extension);
   return name;
 }
 
@@ -57,7 +58,9 @@ class ScriptedHost final : public HeadlessHost {
     if (!script.error.empty()) Refuse("VUPC_KEYS: " + script.error);
     for (const std::uint16_t key : script.keys) Key(key);
     snapshots_ = Setting("VUPC_SNAPSHOTS");
-    if (!snapshots_.empty()) PrepareSnapshots();
+    if (!snapshots_.empty()) PrepareDirectory("VUPC_SNAPSHOTS", snapshots_, "txt");
+    pictures_ = Setting("VUPC_PNG");
+    if (!pictures_.empty()) PrepareDirectory("VUPC_PNG", pictures_, "png");
     const std::string expect = Setting("VUPC_EXPECT");
     if (!expect.empty()) ReadExpected(expect);
   }
@@ -95,16 +98,16 @@ class ScriptedHost final : public HeadlessHost {
     HeadlessHost::Exit(status);
   }
 
-  void PrepareSnapshots() {
+  void PrepareDirectory(const char* setting, const std::string& dir, const char* extension) {
     std::error_code ec;
-    fs::create_directories(snapshots_, ec);
-    if (ec || !fs::is_directory(snapshots_)) {
-      Refuse("VUPC_SNAPSHOTS: cannot make the directory " + Shown(snapshots_));
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+      Refuse(std::string(setting) + ": cannot make the directory " + Shown(dir));
     }
     // Screens of an earlier run would pass for this run's.
-    for (const auto& entry : fs::directory_iterator(snapshots_, ec)) {
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && PromptOfName(name) != 0 && SnapshotName(PromptOfName(name)) == name) {
+      if (entry.is_regular_file() && PromptOfName(name) != 0 && SnapshotName(PromptOfName(name), extension) == name) {
         fs::remove(entry.path(), ec);
       }
     }
@@ -131,9 +134,18 @@ class ScriptedHost final : public HeadlessHost {
       const fs::path path = fs::path(snapshots_) / SnapshotName(prompt);
       std::ofstream out(path, std::ios::binary);
       out << ScreenFile(display);
-      // Pictures of the screen (NNN.png) belong beside the dumps, written here.
       if (!out.flush()) {
         std::fprintf(stderr, "VUPC_SNAPSHOTS: cannot write %s\n", Shown(path.string()).c_str());
+        End(adapter::kExitCannotWriteScreen);
+      }
+    }
+    if (!pictures_.empty()) {
+      // In the blink phase of the virtual clock, as HeadlessMachine::Pixels.
+      const fs::path path = fs::path(pictures_) / SnapshotName(prompt, "png");
+      const auto phase = raster::BlinkAt(display.adapter, Elapsed());
+      std::string error;
+      if (!WritePng(raster::RenderFrame(display, raster::Cp437Fonts(), {}, phase), path.string(), error)) {
+        std::fprintf(stderr, "VUPC_PNG: cannot write %s\n", Shown(path.string()).c_str());
         End(adapter::kExitCannotWriteScreen);
       }
     }
@@ -171,6 +183,7 @@ class ScriptedHost final : public HeadlessHost {
 
   pc::PC* pc_ = nullptr;
   std::string snapshots_;
+  std::string pictures_;
   std::map<std::size_t, fs::path> expected_;
   bool expecting_ = false;
   bool ended_ = false;
