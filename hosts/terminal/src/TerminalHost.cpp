@@ -108,6 +108,7 @@ bool TerminalHost::EnsureStarted() {
   int rows = 25, cols = 80;
   if (!session_.Size(rows, cols)) rows = 24, cols = 80;
   renderer_.SetTerminalSize(rows, cols);
+  if (!recording_.Open(options_.recordPath, cols, rows, error)) Fail(error, adapter::kExitBadSetting);
   started_ = true;
   if (options_.handleSignals) {
     static const bool registered = (std::atexit(ShutdownAtExit), true);
@@ -168,7 +169,10 @@ void TerminalHost::Update(bool force, bool capped) {
   }
   if (session_.TakeResized()) {
     int rows = 0, cols = 0;
-    if (session_.Size(rows, cols)) renderer_.SetTerminalSize(rows, cols);
+    if (session_.Size(rows, cols)) {
+      renderer_.SetTerminalSize(rows, cols);
+      recording_.Resize(cols, rows);
+    }
     renderer_.Invalidate();
     dirty = true;
   }
@@ -187,7 +191,10 @@ void TerminalHost::Update(bool force, bool capped) {
   }
   frame_.clear();
   const term::FrameUse use = renderer_.Render(display_, phases.charOn, phases.cursorOn, frame_);
-  if (!frame_.empty()) session_.Write(frame_);
+  if (!frame_.empty()) {
+    session_.Write(frame_);
+    recording_.Output(frame_);
+  }
   pacer_.Drawn(now, phases, use);
 }
 
@@ -314,6 +321,11 @@ void TerminalHost::Shutdown() {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
+}
+
+std::string TerminalOptions::RecordPathFromEnvironment() {
+  const char* path = std::getenv("VUPC_RECORD");
+  return path ? path : "";
 }
 
 std::unique_ptr<pc::Host> MakeTerminalHost() { return std::make_unique<TerminalHost>(); }

@@ -22,6 +22,7 @@
 #include "hosts/terminal/FramePacer.h"
 #include "hosts/terminal/KeyDecoder.h"
 #include "hosts/terminal/Probe.h"
+#include "hosts/terminal/Recording.h"
 #include "hosts/terminal/Renderer.h"
 #include "hosts/terminal/Session.h"
 #include "hosts/terminal/Settings.h"
@@ -39,7 +40,9 @@ struct TerminalOptions {
   int outFd = 1;
   term::Settings settings = term::SettingsFromEnvironment();
   bool handleSignals = true;
-  int probeWaitMs = term::TerminalProbe::kWaitMs;  // how long to wait for the terminal's answers at start
+  int probeWaitMs = term::TerminalProbe::kWaitMs;        // how long to wait for the terminal's answers at start
+  std::string recordPath = RecordPathFromEnvironment();  // VUPC_RECORD (see Recording.h); empty: none
+  static std::string RecordPathFromEnvironment();
 };
 
 class TerminalHost : public pc::Host {
@@ -87,6 +90,7 @@ class TerminalHost : public pc::Host {
   bool started_ = false;
   bool finished_ = false;
   term::FramePacer pacer_;
+  term::Recording recording_;
   std::string earlyInput_;  // bytes read while asking the terminal, for the key decoder
 
   // Keys: only the program's thread reads them.
