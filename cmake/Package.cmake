@@ -19,6 +19,7 @@ set(vu_installed
   raster_fonts vuscreen_raster_fonts raster_fonts
   host_png vuscreen_png png
   host_terminal vuscreen_terminal terminal_host
+  host_terminal_keys vuscreen_terminal_keys terminal_keys
   program_host vuscreen_program program_host
   program_host_headless vuscreen_testing testing_host)
 set(vu_targets adapter_interface vuscreen_program vuscreen_testing)

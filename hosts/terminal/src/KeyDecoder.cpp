@@ -22,10 +22,9 @@ constexpr CursorKey kHome{0x47, 0x77, 0x97}, kUp{0x48, 0x8D, 0x98}, kPgUp{0x49, 
     kRight{0x4D, 0x74, 0x9D}, kEnd{0x4F, 0x75, 0x9F}, kDown{0x50, 0x91, 0xA0}, kPgDn{0x51, 0x76, 0xA1},
     kIns{0x52, 0x92, 0xA2}, kDel{0x53, 0x93, 0xA3};
 
+using Mods = Modifiers;
+
 // xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
-struct Mods {
-  bool shift = false, alt = false, ctrl = false;
-};
 Mods ModsFrom(int param) {
   const int m = param > 1 ? param - 1 : 0;
   return Mods{(m & 1) != 0, (m & 10) != 0, (m & 4) != 0};
@@ -37,24 +36,10 @@ std::uint16_t Cursor(const CursorKey& k, Mods m) {
   return Key(k.scan, 0xE0);  // Shift with a grey key gives the plain key
 }
 
-std::uint16_t Function(int n, Mods m) {
-  const bool low = n <= 10;
-  int scan;
-  if (m.alt) scan = low ? 0x68 + n - 1 : 0x8B + n - 11;
-  else if (m.ctrl) scan = low ? 0x5E + n - 1 : 0x89 + n - 11;
-  else if (m.shift) scan = low ? 0x54 + n - 1 : 0x87 + n - 11;
-  else scan = low ? 0x3B + n - 1 : 0x85 + n - 11;
-  return Key(static_cast<std::uint8_t>(scan), 0);
-}
+std::uint16_t Function(int n, Mods m) { return FunctionKey(n, m); }
 
 void Push(std::vector<std::uint16_t>& keys, std::optional<std::uint16_t> key) {
   if (key) keys.push_back(*key);
-}
-
-std::optional<std::uint16_t> KeyForCodePoint(char32_t cp) {
-  if (cp < 0x80) return KeyForChar(static_cast<std::uint8_t>(cp));
-  if (auto code = adapter::UnicodeToCp437(cp)) return KeyForChar(*code);
-  return std::nullopt;
 }
 
 // Decodes one character of typed or pasted text into its key; malformed
@@ -68,6 +53,28 @@ bool DecodeText(std::string_view in, bool final, std::size_t& used, std::vector<
 }
 
 }  // namespace
+
+std::uint16_t FunctionKey(int n, Modifiers m) {
+  const bool low = n <= 10;
+  int scan;
+  if (m.alt) scan = low ? 0x68 + n - 1 : 0x8B + n - 11;
+  else if (m.ctrl) scan = low ? 0x5E + n - 1 : 0x89 + n - 11;
+  else if (m.shift) scan = low ? 0x54 + n - 1 : 0x87 + n - 11;
+  else scan = low ? 0x3B + n - 1 : 0x85 + n - 11;
+  return Key(static_cast<std::uint8_t>(scan), 0);
+}
+
+std::uint16_t KeyFor(GreyKey key, Modifiers m) {
+  static constexpr const CursorKey* kKeys[] = {&kHome, &kUp,   &kPgUp, &kLeft, &kRight,
+                                               &kEnd,  &kDown, &kPgDn, &kIns,  &kDel};
+  return Cursor(*kKeys[static_cast<std::size_t>(key)], m);
+}
+
+std::optional<std::uint16_t> KeyForCodePoint(char32_t cp) {
+  if (cp < 0x80) return KeyForChar(static_cast<std::uint8_t>(cp));
+  if (auto code = adapter::UnicodeToCp437(cp)) return KeyForChar(*code);
+  return std::nullopt;
+}
 
 std::optional<std::uint16_t> KeyForChar(std::uint8_t ch) {
   switch (ch) {

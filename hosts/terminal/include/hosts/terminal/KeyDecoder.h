@@ -50,9 +50,23 @@ class KeyDecoder {
   bool skipping_ = false;   // in the rest of a sequence too long to keep: drop up to its final byte
 };
 
+// Modifier keys held down with a key.
+struct Modifiers {
+  bool shift = false, alt = false, ctrl = false;
+};
+
+// F1-F12 with modifiers (Alt over Ctrl over Shift), as AH=10h reports them.
+std::uint16_t FunctionKey(int n, Modifiers m);
+
+// The grey cursor and edit keys with modifiers (Shift gives the plain key).
+enum class GreyKey : std::uint8_t { Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del };
+std::uint16_t KeyFor(GreyKey key, Modifiers m);
+
 // The key for one character typed (ASCII, or a CP437 code above 7Fh); nullopt
 // for one no key gives.
 std::optional<std::uint16_t> KeyForChar(std::uint8_t ch);
+// The key for a character typed as Unicode: KeyForChar of its CP437 code.
+std::optional<std::uint16_t> KeyForCodePoint(char32_t cp);
 // The key Alt+`ch` gives (ch ASCII).
 std::optional<std::uint16_t> AltKeyForChar(std::uint8_t ch);
 

@@ -1,0 +1,228 @@
+// The page's side of the web host (hosts/web/src/WebHost.cpp): runs the
+// program named by ?program= (VUDEMO unless said), on the machine of
+// ?adapter=, ?rows=, ?mode= and ?cursor= (the VUPC_ settings), with its
+// waits ?speed= times faster (0: at once; for tests and the impatient), shows its
+// screen on the canvas, scaled by whole numbers to fit, and hands it the key
+// events. window.vuscreen tells what the page shows (for tests and tools).
+'use strict';
+(function () {
+  const query = new URLSearchParams(location.search);
+  const program = query.get('program') || 'VUDEMO';
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const hint = document.getElementById('hint');
+  const status = document.getElementById('status');
+  const output = document.getElementById('output');
+
+  // Key events the program has not taken yet. Bounded, so that a program
+  // that never reads keys cannot make the page grow without end.
+  const kMaxEvents = 4096;
+  const events = [];
+  let wake = null;  // ends the program's sleep when a key event comes
+  let image = null;
+
+  const api = {
+    program,
+    frames: 0,           // pictures drawn
+    charOn: true,        // the blink phases of the picture on the canvas
+    cursorOn: true,
+    waiting: false,      // the program waits for a key
+    keyReads: 0,         // key reads the program has begun (a prompt is one)
+    text: '',            // the screen as text, a line per row
+    ended: false,
+    status: null,        // the exit status, once ended
+    firstFrameMs: null,  // page clock at the first picture and the first key wait
+    firstPromptMs: null,
+  };
+  window.vuscreen = api;
+
+  function say(text, ended) {
+    status.textContent = text;
+    status.classList.toggle('ended', !!ended);
+  }
+
+  // Integer scaling in device pixels, as large as fits.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const stage = canvas.parentElement;
+    const room = Math.min((stage.clientWidth * ratio) / canvas.width, (stage.clientHeight * ratio) / canvas.height);
+    const scale = Math.max(1, Math.floor(room));
+    canvas.style.width = (canvas.width * scale) / ratio + 'px';
+    canvas.style.height = (canvas.height * scale) / ratio + 'px';
+  }
+  window.addEventListener('resize', fit);
+
+  function showHint() {
+    hint.hidden = api.ended || (document.hasFocus() && document.activeElement === canvas);
+  }
+  for (const e of ['focus', 'blur']) canvas.addEventListener(e, showHint);
+  window.addEventListener('blur', showHint);
+  window.addEventListener('focus', showHint);
+  canvas.addEventListener('mousedown', () => canvas.focus());
+
+  function push(event) {
+    if (api.ended || events.length >= kMaxEvents) return;
+    events.push(event);
+    if (wake) wake();
+  }
+
+  canvas.addEventListener('keydown', (e) => {
+    // The system's shortcuts, a composition in progress, and Ctrl+Shift+V
+    // (the browser's paste, as in a terminal) stay the browser's.
+    if (e.metaKey || e.isComposing || e.keyCode === 229) return;
+    if (e.ctrlKey && e.shiftKey && e.code === 'KeyV') return;
+    const one = [...e.key].length === 1;
+    push({
+      code: e.code,
+      name: one ? '' : e.key,
+      ch: one ? e.key.codePointAt(0) : 0,
+      shift: e.shiftKey,
+      ctrl: e.ctrlKey,
+      alt: e.altKey,
+    });
+    e.preventDefault();
+  });
+  canvas.addEventListener('paste', (e) => {
+    e.preventDefault();
+    const text = (e.clipboardData.getData('text/plain') || '').replace(/\r\n/g, '\n');
+    for (const c of text) push({ text: true, ch: c.codePointAt(0) });
+  });
+
+  // A task of its own, without the clamping of nested timers.
+  const channel = new MessageChannel();
+  const soon = [];
+  channel.port1.onmessage = () => soon.shift()();
+
+  const speed = Number(query.get('speed') ?? 1);
+  const page = {
+    speed: Number.isFinite(speed) && speed >= 0 ? speed : 1,
+    show(pixels, width, height, charOn, cursorOn) {
+      if (canvas.width !== width || canvas.height !== height || !image) {
+        canvas.width = width;
+        canvas.height = height;
+        image = new ImageData(width, height);
+        fit();
+      }
+      image.data.set(pixels);
+      context.putImageData(image, 0, 0);
+      api.frames++;
+      api.charOn = charOn;
+      api.cursorOn = cursorOn;
+      if (api.firstFrameMs === null) api.firstFrameMs = performance.now();
+    },
+    state(waiting, keyReads, text) {
+      api.waiting = waiting;
+      api.keyReads = keyReads;
+      if (text !== null) api.text = text;
+      if (waiting && api.firstPromptMs === null) api.firstPromptMs = performance.now();
+    },
+    exited(code) {
+      if (api.ended) return;
+      api.ended = true;
+      api.waiting = false;
+      api.status = code;
+      say(`${program} has ended with exit status ${code}.`, true);
+      showHint();
+    },
+    nextEvent() {
+      return events.shift();
+    },
+    hasEvent() {
+      return events.length > 0;
+    },
+    // Resolves after `ms` (never when negative) or, with wakeOnKey, as soon
+    // as a key event waits.
+    sleep(ms, wakeOnKey) {
+      return new Promise((resolve) => {
+        let timer = null;
+        const done = () => {
+          if (timer !== null) clearTimeout(timer);
+          if (wake === done) wake = null;
+          resolve();
+        };
+        if (wakeOnKey) {
+          if (events.length) return done();
+          wake = done;
+        }
+        if (ms === 0) {
+          soon.push(done);
+          channel.port2.postMessage(0);
+        } else if (ms > 0) {
+          timer = setTimeout(done, ms);
+        }
+      });
+    },
+  };
+
+  // The machine, from the query, as the VUPC_ settings of the program.
+  const settings = {};
+  for (const name of ['adapter', 'rows', 'mode', 'cursor']) {
+    const value = query.get(name);
+    if (value !== null) settings['VUPC_' + name.toUpperCase()] = value;
+  }
+  document.getElementById('machine').textContent =
+    [settings.VUPC_ADAPTER || 'vga', (settings.VUPC_ROWS || '25') + ' rows'].join(', ');
+
+  const programs = document.getElementById('programs');
+  for (const name of window.vuPrograms || []) {
+    if (name === program) continue;
+    const link = document.createElement('a');
+    const q = new URLSearchParams(query);
+    q.set('program', name);
+    link.href = '?' + q.toString();
+    link.textContent = name;
+    programs.appendChild(link);
+  }
+
+  function print(text) {
+    output.textContent += text + '\n';
+  }
+
+  if (!(window.vuPrograms || []).includes(program)) {
+    say(`There is no program "${program}" on this page.`, true);
+    return;
+  }
+  say(`${program} is running.`);
+  canvas.focus();
+  showHint();
+  const script = document.createElement('script');
+  script.src = program + '.js';
+  const isExit = (e) => e && e.name === 'ExitStatus';
+  function crashed(what) {
+    if (api.ended) return;
+    api.ended = true;
+    say(`${program} has stopped: ${what}`, true);
+  }
+  // An exit during start-up (a machine that cannot exist) comes as an error
+  // of the loader's own promise; its status has come through onExit.
+  for (const kind of ['error', 'unhandledrejection']) {
+    window.addEventListener(kind, (e) => {
+      if (isExit(e.error || e.reason)) e.preventDefault();
+    });
+  }
+  script.onload = () => {
+    window
+      .VuProgram({
+        vuPage: page,
+        print,
+        printErr: print,
+        preRun: [(module) => Object.assign(module.ENV, settings)],
+        onExit: (code) => page.exited(code),
+        onAbort: crashed,
+      })
+      .then((module) =>
+        new Promise((resolve) => resolve(module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true })))
+          .then((code) => {
+            try {
+              module._exit(code);  // main returned: the program ends as it would
+            } catch (e) {
+              if (!isExit(e)) throw e;
+            }
+            page.exited(code);
+          })
+          .catch((e) => (isExit(e) ? page.exited(e.status) : crashed(e))),
+      );
+  };
+  script.onerror = () => say(`${program}.js could not be loaded.`, true);
+  document.head.appendChild(script);
+})();

@@ -1,0 +1,54 @@
+#include "hosts/web/Presenter.h"
+
+#include "adapter/Cp437.h"
+#include "hosts/raster/Font.h"
+
+namespace hosts::web {
+
+bool Presenter::Blinks() const {
+  if (!display_.text || !display_.blink) return false;
+  for (const std::uint16_t cell : display_.cells)
+    if (cell & 0x8000) return true;
+  return false;
+}
+
+bool Presenter::CursorShows() const { return display_.text && display_.cursor.visible; }
+
+bool Presenter::Update(const pc::PC& pc, std::uint64_t micros) {
+  bool changed = !have_;
+  const std::uint64_t version = pc.Version();
+  if (changed || version != version_) {
+    pc.Snapshot(display_);
+    version_ = version;
+    have_ = true;
+    changed = true;
+    text_.clear();
+    for (unsigned r = 0; display_.text && r < display_.rows; ++r) {
+      for (unsigned c = 0; c < display_.cols; ++c)
+        adapter::AppendUtf8(text_, adapter::Cp437Glyph(static_cast<std::uint8_t>(display_.Cell(r, c))));
+      text_ += '\n';
+    }
+  }
+  const raster::BlinkPhase phase = raster::BlinkAt(display_.adapter, micros);
+  if ((phase.charsOn != phase_.charsOn && Blinks()) || (phase.cursorOn != phase_.cursorOn && CursorShows()))
+    changed = true;
+  phase_ = phase;
+  if (!changed) return false;
+  raster::RenderFrame(display_, raster::Cp437Fonts(), {}, phase_, image_);
+  const std::size_t dots = static_cast<std::size_t>(image_.width) * image_.height;
+  pixels_.resize(dots * 4);
+  for (std::size_t i = 0; i < dots; ++i) {
+    pixels_[i * 4] = image_.rgb[i * 3];
+    pixels_[i * 4 + 1] = image_.rgb[i * 3 + 1];
+    pixels_[i * 4 + 2] = image_.rgb[i * 3 + 2];
+    pixels_[i * 4 + 3] = 0xFF;
+  }
+  return true;
+}
+
+std::optional<std::uint64_t> Presenter::NextChange(std::uint64_t micros) const {
+  if (!Blinks() && !CursorShows()) return std::nullopt;
+  return micros + raster::NextBlinkChange(display_.adapter, micros);
+}
+
+}  // namespace hosts::web

@@ -1,0 +1,167 @@
+// The demo on its web page, in the system's Chromium: as a person meets it,
+// from loading the page to the end of the program.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { after, before, describe, test } from 'node:test';
+import * as h from './harness.mjs';
+
+const why = h.missing();
+const hasReference = fs.existsSync(h.referenceTool);
+
+describe('the demo on its web page', { skip: why ?? false }, () => {
+  let browser;
+  let server;
+  before(async () => {
+    server = await h.serve();
+    browser = await h.launch();
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('loads and stops at its first prompt, on the canvas at its size', async () => {
+    const page = await h.open(browser, server);
+    const s = await h.prompt(page, 1);
+    assert.equal(s.ended, false);
+    assert.equal(s.keyReads, 1);
+    const rows = s.text.split('\n');
+    assert.match(rows[24], /Press any key\.\.\./);
+    assert.match(s.text, /Cellvane Toolbox/);
+    assert.equal(await page.locator('#status').textContent(), 'VUDEMO is running.');
+    const size = await page.locator('#screen').evaluate((c) => [c.width, c.height]);
+    assert.deepEqual(size, [720, 400]);  // a VGA's 9x16 cells
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the screen is scaled by the largest whole number that fits the window', async () => {
+    const page = await h.open(browser, server, '', { width: 1600, height: 1000 });
+    await h.prompt(page, 1);
+    // The canvas stays 720x400; what the page shows of it grows by whole steps.
+    const shown = (width, height) =>
+      page.waitForFunction(([w, h]) => {
+        const c = document.getElementById('screen');
+        return c.width === 720 && c.height === 400 && c.clientWidth === w && c.clientHeight === h;
+      }, [width, height], { timeout: 5000 });
+    await shown(1440, 800);
+    await page.setViewportSize({ width: 2200, height: 1300 });
+    await shown(2160, 1200);
+    await page.setViewportSize({ width: 600, height: 300 });  // smaller than the screen: no smaller than 1
+    await shown(720, 400);
+    await page.close();
+  });
+
+  test('without focus the page says to click the screen; a click gives the keys back to the program', async () => {
+    const page = await h.open(browser, server, '?speed=0');
+    await h.prompt(page, 1);
+    const hint = page.locator('#hint');
+    assert.equal(await hint.isVisible(), false);
+    await page.evaluate(() => document.getElementById('screen').blur());
+    assert.equal(await hint.isVisible(), true);
+    assert.match(await hint.textContent(), /Click the screen/);
+    await page.keyboard.press('Enter');  // goes nowhere: the screen has no focus
+    await page.locator('#screen').click();
+    assert.equal(await hint.isVisible(), false);
+    assert.equal((await h.state(page)).keyReads, 1);
+    await page.keyboard.press('Enter');
+    assert.equal((await h.prompt(page, 2)).keyReads, 2);
+    await page.close();
+  });
+
+  test('keys of every kind advance it through its 24 prompts, none lost or doubled, to its end', async () => {
+    const page = await h.open(browser, server, '?speed=0');  // its pages' delays pass at once
+    // Keys the demo's read (INT 16h AH=00h) takes: one each per prompt.
+    const keys = ['Enter', 'Space', 'a', 'Shift+B', 'F1', 'Shift+F5', 'Control+F10', 'Alt+x', 'ArrowDown', 'Control+ArrowLeft',
+      'Home', 'PageDown', 'Delete', 'Insert', 'Tab', 'Shift+Tab', 'Backspace', '7', 'Numpad8', 'NumpadEnter', 'F10',
+      'Control+c', 'Alt+a', 'z'];
+    assert.equal(keys.length, 24);
+    for (let n = 1; n <= 24; n++) {
+      const s = await h.prompt(page, n);
+      assert.equal(s.ended, false, `ended before prompt ${n}`);
+      assert.equal(s.keyReads, n, `at prompt ${n}`);
+      assert.match(s.text, /Press any key\.\.\./, `prompt ${n}`);
+      await page.keyboard.press(keys[n - 1]);
+    }
+    const end = await h.ended(page);
+    assert.equal(end.status, 1);
+    assert.equal(end.keyReads, 24);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('Esc at a prompt ends it: the screen cleared, exit status 1 on the page', async () => {
+    const page = await h.open(browser, server);
+    await h.prompt(page, 1);
+    await page.keyboard.press('Enter');
+    await h.prompt(page, 2);
+    await page.keyboard.press('Escape');
+    const s = await h.ended(page);
+    assert.equal(s.status, 1);
+    assert.equal(s.keyReads, 2);
+    assert.match(s.text, /^[ \n]*$/);
+    assert.match(await page.locator('#status').textContent(), /ended with exit status 1/);
+    assert.deepEqual(page.errors, []);
+    if (hasReference) {
+      const shot = await h.capture(page);
+      const png = h.referencePng({ prompt: 2, esc: true, charOn: shot.charOn, cursorOn: shot.cursorOn });
+      assert.deepEqual(h.compare(shot, await h.decodePng(page, png)), { differing: 0, first: null });
+    }
+    await page.close();
+  });
+
+  test('the canvas at a prompt is the headless PNG of that screen, pixel for pixel', { skip: !hasReference && 'no reference tool' }, async () => {
+    const page = await h.open(browser, server);
+    await h.prompt(page, 1);
+    const shot = await h.capture(page);
+    const png = h.referencePng({ prompt: 1, charOn: shot.charOn, cursorOn: shot.cursorOn });
+    assert.deepEqual(h.compare(shot, await h.decodePng(page, png)), { differing: 0, first: null });
+    // What the page shows at scale 1 is the canvas itself.
+    const seen = await h.decodePng(page, await page.locator('#screen').screenshot());
+    const again = await h.capture(page);
+    if (again.charOn === shot.charOn && again.cursorOn === shot.cursorOn) {
+      assert.deepEqual(h.compare(seen, shot), { differing: 0, first: null });
+    }
+    await page.close();
+  });
+
+  test('?adapter=ega&rows=43 starts the demo on an EGA with 43 rows', async () => {
+    const page = await h.open(browser, server, '?adapter=ega&rows=43');
+    const s = await h.prompt(page, 1);
+    assert.equal(s.text.split('\n').filter((r) => r.length).length, 43);
+    assert.match(await page.locator('#machine').textContent(), /ega, 43 rows/);
+    const shot = await h.capture(page);
+    assert.equal(`${shot.width}x${shot.height}`, '640x350');  // 8x8 cells, 344 of the EGA's 350 lines
+    if (hasReference) {
+      const png = h.referencePng({ adapter: 'ega', rows: 43, prompt: 1, charOn: shot.charOn, cursorOn: shot.cursorOn });
+      assert.deepEqual(h.compare(shot, await h.decodePng(page, png)), { differing: 0, first: null });
+    }
+    await page.close();
+  });
+
+  test('an example from the page\'s list runs too, and its return from main shows as status 0', async () => {
+    const page = await h.open(browser, server, '?program=example_menu');
+    await h.prompt(page, 1);
+    assert.match((await h.state(page)).text, /Main menu/);
+    await page.keyboard.press('F1');  // help over the menu, until any key
+    assert.match((await h.prompt(page, 2)).text, /Any key closes this/);
+    await page.keyboard.press('Enter');
+    await h.prompt(page, 3);
+    await page.keyboard.press('Escape');
+    const s = await h.ended(page);
+    assert.equal(s.status, 0);
+    assert.match(s.text, /^[ \n]*$/);  // the screen it left, drawn before the end
+    assert.match(await page.locator('#status').textContent(), /example_menu has ended with exit status 0/);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a machine that cannot exist is refused, with the reason and status 78 on the page', async () => {
+    const page = await h.open(browser, server, '?adapter=ega&rows=50');
+    const s = await h.ended(page);
+    assert.equal(s.status, 78);
+    assert.match(await page.locator('#output').textContent(), /50/);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
