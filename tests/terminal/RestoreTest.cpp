@@ -65,6 +65,12 @@ TEST_P(Restore, TerminalComesBackAsItWas) {
   }
   EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
   EXPECT_TRUE(child.output().ends_with(kRestore)) << ::testing::PrintToString(Tail(child.output()));
+  // As the person finds the terminal: the main screen, a cursor, no bracketed paste.
+  hosts::testing::VirtualTerminal vt(30, 100);
+  vt.Feed(child.output());
+  EXPECT_FALSE(vt.altScreen());
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_FALSE(vt.bracketedPaste());
 }
 
 INSTANTIATE_TEST_SUITE_P(
