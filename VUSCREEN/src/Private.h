@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "VUSCREEN"
+#include "adapter/MemRows.h"
 #include "adapter/Registers.h"
 #include "adapter/Services.h"
 
@@ -28,6 +30,23 @@ inline constexpr std::uint8_t kDos = 0x21;
 // column 0 counts as -1. Unsigned wrap-around modulo 2^32 leaves the low 16
 // bits exactly as the 16-bit computation has them.
 constexpr WORD CellOfs(unsigned Row, unsigned Col) { return static_cast<WORD>((Row * 80u + Col - 81u) * 2u); }
+
+// The rows of cells of a rectangle with 8-bit bounds, for the bulk accesses:
+// nothing when a bound wraps below its start. From row to row the cell
+// offset grows by 160 (mod 64 KB) and along a row by 2, as CellOfs has it.
+// With `zeroIsEmpty` a zero size is empty; without it only the wrapped bound
+// counts, so Row (or Col) 0 with size 0 spans 256.
+inline std::optional<adapter::MemRows> CellRows(BYTE Row, BYTE Col, BYTE Rows, BYTE Cols, bool zeroIsEmpty) {
+  if (zeroIsEmpty && (Rows == 0 || Cols == 0)) return std::nullopt;
+  const auto lastRow = static_cast<BYTE>(Row + Rows - 1u);
+  const auto lastCol = static_cast<BYTE>(Col + Cols - 1u);
+  if (Row > lastRow || Col > lastCol) return std::nullopt;
+  return adapter::MemRows{.segment = VideoSeg,
+                          .offset = CellOfs(Row, Col),
+                          .width = lastCol - Col + 1u,
+                          .rows = lastRow - Row + 1u,
+                          .pitch = 160};
+}
 
 // One of Explode's interim boxes along one axis: for step I (1 to 5) of a
 // box from Start with Size cells, the first cell and the number of cells.

@@ -5,22 +5,8 @@ namespace vuscreen {
 
 using detail::ClearRegs;
 using detail::Regs;
-using detail::VideoSeg;
 
 namespace {
-
-// Visits the cells of a rectangle row by row, left to right, with 8-bit
-// bounds: a bound that wraps below its start visits nothing.
-template <class Visit>
-void ForEachCell(BYTE Row, BYTE Col, BYTE Rows, BYTE Cols, Visit visit) {
-  if (Rows == 0 || Cols == 0) return;
-  const auto lastRow = static_cast<BYTE>(Row + Rows - 1u);
-  const auto lastCol = static_cast<BYTE>(Col + Cols - 1u);
-  if (Row > lastRow || Col > lastCol) return;
-  for (unsigned r = Row; r <= lastRow; ++r) {
-    for (unsigned k = Col; k <= lastCol; ++k) visit(detail::CellOfs(r, k));
-  }
-}
 
 void Scroll(BYTE Function, BYTE Row, BYTE Col, BYTE Rows, BYTE Cols, BYTE BlankAttr) {
   ClearRegs().AH() = Function;
@@ -36,13 +22,16 @@ void Scroll(BYTE Function, BYTE Row, BYTE Col, BYTE Rows, BYTE Cols, BYTE BlankA
 }  // namespace
 
 void VuAttr(BYTE Row, BYTE Col, BYTE Rows, BYTE Cols, BYTE Attr) {
-  ForEachCell(Row, Col, Rows, Cols,
-              [Attr](WORD offset) { adapter::SetMem(VideoSeg, static_cast<WORD>(offset + 1u), Attr); });
+  if (auto rows = detail::CellRows(Row, Col, Rows, Cols, true)) {
+    rows->offset = static_cast<WORD>(rows->offset + 1u);  // the attribute bytes
+    adapter::FillMemB2(*rows, Attr);
+  }
 }
 
 void VuFill(BYTE Row, BYTE Col, BYTE Rows, BYTE Cols, BYTE Attr, CHAR C) {
-  const auto cell = static_cast<WORD>(Attr << 8 | static_cast<BYTE>(C));
-  ForEachCell(Row, Col, Rows, Cols, [cell](WORD offset) { adapter::SetMemW(VideoSeg, offset, cell); });
+  if (const auto rows = detail::CellRows(Row, Col, Rows, Cols, true)) {
+    adapter::FillMemW(*rows, static_cast<WORD>(Attr << 8 | static_cast<BYTE>(C)));
+  }
 }
 
 void VuScrollUp(BYTE Row, BYTE Col, BYTE Rows, BYTE Cols, BYTE BlankAttr) {

@@ -1,6 +1,6 @@
 // String output and cell reads, straight into the text buffer.
 #include <algorithm>
-#include <array>
+#include <span>
 #include <string_view>
 
 #include "Private.h"
@@ -15,51 +15,34 @@ namespace {
 
 constexpr std::size_t kMaxString = 255;
 
-// A writer's own copy of S: at most 255 characters, like a STRING.
-class StringCopy {
- public:
-  explicit StringCopy(std::string_view s) : size_(std::min(s.size(), kMaxString)) {
-    std::copy_n(s.data(), size_, text_.data());
-  }
-  std::string_view view() const { return {text_.data(), size_}; }
+// S as a writer takes it: at most 255 characters, like a STRING.
+std::string_view Truncated(std::string_view s) { return s.substr(0, std::min(s.size(), kMaxString)); }
 
- private:
-  std::array<char, kMaxString> text_{};
-  std::size_t size_;
-};
-
+// Characters (and with an attribute, attributes) of consecutive cells from
+// Offset on, offsets wrapping at 64 KB.
 void WriteAt(WORD Offset, INTEGER Attr, std::string_view S) {
+  const adapter::MemRows cells{.segment = VideoSeg, .offset = Offset, .width = S.size()};
+  const std::span chars(reinterpret_cast<const std::uint8_t*>(S.data()), S.size());
   if (Attr == SameAttr) {
-    for (const char c : S) {
-      adapter::SetMem(VideoSeg, Offset, static_cast<BYTE>(c));
-      Offset = static_cast<WORD>(Offset + 2u);
-    }
+    adapter::SetMemB2(cells, chars);
   } else {
-    const unsigned attr = static_cast<BYTE>(Attr);
-    for (const char c : S) {
-      adapter::SetMemW(VideoSeg, Offset, static_cast<WORD>(attr << 8 | static_cast<BYTE>(c)));
-      Offset = static_cast<WORD>(Offset + 2u);
-    }
+    adapter::SetMemText(cells, chars, static_cast<std::uint8_t>(Attr));
   }
-  EosOfs = static_cast<WORD>(Offset / 2u);
+  EosOfs = static_cast<WORD>(static_cast<WORD>(Offset + 2u * S.size()) / 2u);
 }
 
 }  // namespace
 
 void VuWrite(BYTE Row, BYTE Col, INTEGER Attr, std::string_view S) {
-  const StringCopy copy(S);
-  WriteAt(detail::CellOfs(Row, Col), Attr, copy.view());
+  WriteAt(detail::CellOfs(Row, Col), Attr, Truncated(S));
 }
 
-void VuWriteEos(INTEGER Attr, std::string_view S) {
-  const StringCopy copy(S);
-  WriteAt(static_cast<WORD>(EosOfs * 2u), Attr, copy.view());
-}
+void VuWriteEos(INTEGER Attr, std::string_view S) { WriteAt(static_cast<WORD>(EosOfs * 2u), Attr, Truncated(S)); }
 
 void VuWriteC(BYTE Row, BYTE Col, INTEGER Attr, std::string_view S) {
-  const StringCopy copy(S);
-  const auto half = static_cast<unsigned>(copy.view().size() / 2);
-  WriteAt(detail::CellOfs(Row, static_cast<BYTE>(Col - half)), Attr, copy.view());
+  const std::string_view s = Truncated(S);
+  const auto half = static_cast<unsigned>(s.size() / 2);
+  WriteAt(detail::CellOfs(Row, static_cast<BYTE>(Col - half)), Attr, s);
 }
 
 BYTE VuReadAttr(BYTE Row, BYTE Col) {

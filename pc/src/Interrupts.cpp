@@ -75,7 +75,7 @@ void PC::Interrupt(std::uint8_t interrupt, adapter::Registers& r) {
         std::lock_guard lock(impl_->mutex);
         changed = impl_->VideoInterrupt(r);
       }
-      if (changed) version_.fetch_add(1, std::memory_order_release);
+      if (changed) Changed();
       return;
     }
     case 0x15:

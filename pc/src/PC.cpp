@@ -11,13 +11,6 @@ namespace pc {
 
 namespace {
 
-constexpr std::uint32_t kRamSize = 0xA0000;  // 640 KB
-constexpr std::uint32_t kRomBase = 0xC0000;
-
-constexpr std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) {
-  return ((static_cast<std::uint32_t>(segment) << 4) + offset) & 0xFFFFFu;  // A20 off: wraps at 1 MB
-}
-
 std::size_t VramSize(AdapterKind kind) {
   switch (kind) {
     case AdapterKind::MDA: return 0x1000;
@@ -39,26 +32,7 @@ std::vector<std::uint8_t> VideoRom(AdapterKind kind) {
 
 }  // namespace
 
-PC::Impl::Impl(AdapterKind k) : kind(k), ram(kRamSize, 0), vram(VramSize(k), 0), rom(VideoRom(k)) {}
-
-std::uint8_t PC::Impl::Read(std::uint32_t linear) const {
-  if (linear < kRamSize) return ram[linear];
-  if (window != 0 && linear >= window && linear < window + 0x8000) return Vram(linear - window);
-  if (linear >= kRomBase && linear < kRomBase + rom.size()) return rom[linear - kRomBase];
-  return 0xFF;  // nothing decodes the address: the bus floats high
-}
-
-bool PC::Impl::Write(std::uint32_t linear, std::uint8_t value) {
-  if (linear < kRamSize) {
-    ram[linear] = value;
-    return false;
-  }
-  if (window != 0 && linear >= window && linear < window + 0x8000) {
-    Vram(linear - window) = value;
-    return true;
-  }
-  return false;  // ROM and empty space ignore writes
-}
+PC::Impl::Impl(AdapterKind k) : kind(k), ram(kRamSize), vram(VramSize(k)), rom(VideoRom(k)) {}
 
 void PC::Impl::Snapshot(Display& d) const {
   d.adapter = kind;
@@ -77,10 +51,8 @@ void PC::Impl::Snapshot(Display& d) const {
   }
   const unsigned count = static_cast<unsigned>(rows) * cols;
   d.cells.resize(count);
-  for (unsigned i = 0; i < count; ++i) {
-    const std::uint32_t at = (static_cast<std::uint32_t>(startAddress) + i) * 2;
-    d.cells[i] = static_cast<std::uint16_t>(Vram(at) | Vram(at + 1) << 8);
-  }
+  // Little-endian cells are the bytes of video memory as they lie.
+  LoadVram(static_cast<std::uint32_t>(startAddress) * 2, count * 2, reinterpret_cast<std::uint8_t*>(d.cells.data()));
   const auto index = static_cast<std::uint16_t>(cursorAddress - startAddress);
   if (index < count) {
     d.cursor = ShownCursor(kind, cursor, cellHeight);
@@ -118,30 +90,6 @@ PC::PC(const MachineConfig& config, Host& host)
 }
 
 PC::~PC() { host_.Attach(nullptr); }
-
-std::uint8_t PC::Read(std::uint16_t segment, std::uint16_t offset) const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->Read(Linear(segment, offset));
-}
-
-void PC::Write(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  std::lock_guard lock(impl_->mutex);
-  if (impl_->Write(Linear(segment, offset), value)) version_.fetch_add(1, std::memory_order_release);
-}
-
-std::uint16_t PC::ReadWord(std::uint16_t segment, std::uint16_t offset) const {
-  std::lock_guard lock(impl_->mutex);
-  const auto lo = impl_->Read(Linear(segment, offset));
-  const auto hi = impl_->Read(Linear(segment, static_cast<std::uint16_t>(offset + 1)));
-  return static_cast<std::uint16_t>(lo | hi << 8);
-}
-
-void PC::WriteWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
-  std::lock_guard lock(impl_->mutex);  // both bytes under one lock: a cell is never seen half written
-  bool video = impl_->Write(Linear(segment, offset), static_cast<std::uint8_t>(value));
-  video |= impl_->Write(Linear(segment, static_cast<std::uint16_t>(offset + 1)), static_cast<std::uint8_t>(value >> 8));
-  if (video) version_.fetch_add(1, std::memory_order_release);
-}
 
 Display PC::Snapshot() const {
   Display d;

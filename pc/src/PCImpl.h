@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
+#include "AtomicBytes.h"
 #include "CursorShape.h"
 #include "adapter/BiosDataArea.h"
 #include "adapter/Registers.h"
@@ -15,29 +17,64 @@
 
 namespace pc {
 
+// The 1 MB address space.
+inline constexpr std::uint32_t kRamSize = 0xA0000;  // 640 KB
+inline constexpr std::uint32_t kRomBase = 0xC0000;
+inline constexpr std::uint32_t kWindowSize = 0x8000;  // the adapter's window: 32 KB
+inline constexpr std::uint32_t kAddressSpace = 0x100000;
+
+constexpr std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) {
+  return ((static_cast<std::uint32_t>(segment) << 4) + offset) & (kAddressSpace - 1);  // A20 off: wraps at 1 MB
+}
+
 namespace bda = adapter::bda;
+
+// The regions of the address space.
+enum class Where { Ram, Video, Rom, Empty };
 
 struct PC::Impl {
   explicit Impl(AdapterKind kind);
 
-  // --- memory: callers hold `mutex` ------------------------------------------
+  // --- memory: no lock; memory is the program thread's (see AtomicBytes) ----
   std::uint8_t Read(std::uint32_t linear) const;
   // Returns true when the byte landed in video memory.
   bool Write(std::uint32_t linear, std::uint8_t value);
 
-  std::uint8_t Bda(std::uint16_t offset) const { return ram[0x400u + offset]; }
+  std::uint8_t Bda(std::uint16_t offset) const { return ram.Load(0x400u + offset); }
   std::uint16_t BdaWord(std::uint16_t offset) const {
     return static_cast<std::uint16_t>(Bda(offset) | Bda(static_cast<std::uint16_t>(offset + 1)) << 8);
   }
-  void SetBda(std::uint16_t offset, std::uint8_t v) { ram[0x400u + offset] = v; }
+  void SetBda(std::uint16_t offset, std::uint8_t v) { ram.Store(0x400u + offset, v); }
   void SetBdaWord(std::uint16_t offset, std::uint16_t v) {
     SetBda(offset, static_cast<std::uint8_t>(v));
     SetBda(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(v >> 8));
   }
 
-  // Video memory as the adapter addresses it, wrapping at its size.
-  std::uint8_t& Vram(std::uint32_t offset) { return vram[offset & (vram.size() - 1)]; }
-  std::uint8_t Vram(std::uint32_t offset) const { return vram[offset & (vram.size() - 1)]; }
+  // Splits a run of `len` bytes at `offset` (wrapping at 64 KB) into pieces
+  // that each lie in one region without a wrap: visit(where, index, pos, n)
+  // for run positions [pos, pos + n) at [index, index + n) of that region.
+  // `windowAt` is a value `window` had.
+  template <class Visit>
+  void ForEachPiece(std::uint32_t windowAt, std::uint16_t segment, std::uint16_t offset, std::size_t len,
+                    Visit visit) const;
+
+  // Video memory as the adapter addresses it, wrapping at its size. A cell
+  // (an even offset) is loaded and stored as one.
+  std::size_t VramIndex(std::uint32_t offset) const { return offset & (vram.size() - 1); }
+  std::uint8_t Vram(std::uint32_t offset) const { return vram.Load(VramIndex(offset)); }
+  void SetVram(std::uint32_t offset, std::uint8_t v) { vram.Store(VramIndex(offset), v); }
+  std::uint16_t VramCell(std::uint32_t offset) const {
+    if (offset % 2 == 0) return vram.LoadPair(VramIndex(offset));
+    return static_cast<std::uint16_t>(Vram(offset) | Vram(offset + 1) << 8);
+  }
+  // `len` bytes from `offset` on, wrapping at the memory's end.
+  void LoadVram(std::uint32_t offset, std::size_t len, std::uint8_t* into) const;
+  void StoreVram(std::uint32_t offset, std::size_t len, const std::uint8_t* from);
+  void SetVramCell(std::uint32_t offset, std::uint16_t v) {
+    if (offset % 2 == 0) return vram.StorePair(VramIndex(offset), v);
+    SetVram(offset, static_cast<std::uint8_t>(v));  // two halves of two cells
+    SetVram(offset + 1, static_cast<std::uint8_t>(v >> 8));
+  }
 
   // --- the video BIOS (INT 10h): callers hold `mutex` -------------------------
   // Returns true when what the monitor shows may have changed.
@@ -56,14 +93,18 @@ struct PC::Impl {
   void Snapshot(Display& into) const;
 
   const AdapterKind kind;
+  // Guards the adapter's registers below (not memory): the video BIOS and
+  // Snapshot hold it.
   mutable std::mutex mutex;
-  std::vector<std::uint8_t> ram;   // conventional memory, 0-9FFFFh
-  std::vector<std::uint8_t> vram;  // text/CGA memory the CPU window reaches
-  std::vector<std::uint8_t> rom;   // video BIOS ROM at C0000h (EGA/VGA)
+  AtomicBytes ram;                      // conventional memory, 0-9FFFFh
+  AtomicBytes vram;                     // text/CGA memory the CPU window reaches
+  const std::vector<std::uint8_t> rom;  // video BIOS ROM at C0000h (EGA/VGA); never written
+  // Where the CPU sees vram (0 when nowhere): set by a mode set, read by every
+  // memory access without the lock.
+  std::atomic<std::uint32_t> window{0xB8000};
 
   // Adapter hardware state.
   std::uint8_t mode = 3;
-  std::uint32_t window = 0xB8000;     // where the CPU sees vram; 0 when none
   std::uint16_t scanLines = 400;      // 200, 350 or 400
   std::uint16_t nextScanLines = 400;  // VGA: chosen with AH=12h BL=30h for the next mode set
   std::uint8_t cellHeight = 16;

@@ -1,5 +1,7 @@
 // INT 10h: the video BIOS. State lives in the BIOS data area; the adapter's
 // registers (start address, cursor, cell height, rows) follow from it.
+#include <array>
+
 #include "PCImpl.h"
 #include "VideoModes.h"
 
@@ -44,16 +46,19 @@ bool PC::Impl::SetMode(std::uint8_t al) {
   cellHeight = text ? TextCellHeight(kind, scanLines) : GraphicsCharHeight(m);
   rows = 25;
   cols = ModeColumns(m);
+  std::uint32_t at = 0;
   switch (kind) {
-    case AdapterKind::MDA: window = 0xB0000; break;
-    case AdapterKind::CGA: window = 0xB8000; break;
-    default: window = m == 7 ? 0xB0000 : m <= 6 ? 0xB8000 : 0; break;  // planar modes are not emulated
+    case AdapterKind::MDA: at = 0xB0000; break;
+    case AdapterKind::CGA: at = 0xB8000; break;
+    default: at = m == 7 ? 0xB0000 : m <= 6 ? 0xB8000 : 0; break;  // planar modes are not emulated
   }
+  window.store(at, std::memory_order_relaxed);
   if (!noClear) {
-    for (std::size_t i = 0; i < vram.size(); i += 2) {
-      vram[i] = text ? 0x20 : 0x00;
-      vram[i + 1] = text ? 0x07 : 0x00;
-    }
+    const std::uint64_t blank = text ? 0x0720072007200720ull : 0;
+    vram.StoreRun<1>(
+        0, vram.size(), AtomicBytes::kAllLanes,
+        [blank](std::size_t k) { return static_cast<std::uint8_t>(blank >> (k % 8 * 8)); },
+        [blank](std::size_t) { return blank; });
   }
   startAddress = 0;
   blink = true;
@@ -121,18 +126,26 @@ bool PC::Impl::Scroll(bool up, std::uint8_t lines, std::uint8_t attr, std::uint8
   const unsigned n = (lines == 0 || lines >= height) ? height : lines;  // 0, or too many: blank it all
   const std::uint32_t base = BdaWord(bda::kPageStart);
   auto cell = [&](unsigned row, unsigned col) { return base + (row * screenCols + col) * 2; };
+  // A row at a time through a buffer (r - left < 256), which is a cell at a
+  // time in order unless the two rows share memory: with a huge column count
+  // in the data area rows can meet again around the adapter's mirror.
+  const std::size_t bytes = (r - left + 1) * 2;
+  std::array<std::uint8_t, 512> buffer{};
   auto copyRow = [&](unsigned to, unsigned from) {
-    for (unsigned c = left; c <= r; ++c) {
-      Vram(cell(to, c)) = Vram(cell(from, c));
-      Vram(cell(to, c) + 1) = Vram(cell(from, c) + 1);
+    const std::size_t apart = VramIndex(cell(to, left) - cell(from, left));
+    if (apart < bytes || vram.size() - apart < bytes) {
+      for (unsigned c = left; c <= r; ++c) SetVramCell(cell(to, c), VramCell(cell(from, c)));
+      return;
     }
+    LoadVram(cell(from, left), bytes, buffer.data());
+    StoreVram(cell(to, left), bytes, buffer.data());
   };
-  auto blankRow = [&](unsigned row) {
-    for (unsigned c = left; c <= r; ++c) {
-      Vram(cell(row, c)) = 0x20;
-      Vram(cell(row, c) + 1) = attr;
-    }
-  };
+  std::array<std::uint8_t, 512> blank{};
+  for (std::size_t i = 0; i < bytes; i += 2) {
+    blank[i] = 0x20;
+    blank[i + 1] = attr;
+  }
+  auto blankRow = [&](unsigned at) { StoreVram(cell(at, left), bytes, blank.data()); };
   if (up) {
     for (unsigned row = top; row + n <= b; ++row) copyRow(row, row + n);
     for (unsigned row = b + 1 - n; row <= b; ++row) blankRow(row);
@@ -184,8 +197,7 @@ bool PC::Impl::VideoInterrupt(adapter::Registers& r) {
       const std::uint16_t pos = BdaWord(static_cast<std::uint16_t>(bda::kCursorPos + 2 * r.BH()));
       const std::uint32_t at =
           BdaWord(bda::kPageSize) * r.BH() + ((pos >> 8) * BdaWord(bda::kColumns) + (pos & 0xFFu)) * 2;
-      r.AL() = Vram(at);
-      r.AH() = Vram(at + 1);
+      r.AX = VramCell(at);
       return false;
     }
     case 0x0F:

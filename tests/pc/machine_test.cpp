@@ -114,25 +114,43 @@ TEST(MachineConfig, StartStateIsWhatTheConfigSays) {
 }
 
 TEST(Display, SnapshotsFromAnotherThreadNeverSeeAHalfWrittenCell) {
-  hosts::HeadlessMachine m;
-  std::atomic<bool> done{false};
-  std::atomic<int> torn{0};
-  std::thread presenter([&] {
-    pc::Display d;
-    while (!done.load()) {
-      m.pc().Snapshot(d);
-      for (auto cell : d.cells) {
-        if ((cell & 0xFF) != (cell >> 8) && cell != 0x0720) torn.fetch_add(1);
+  // Every store makes character == attribute, a cell at a time or in bulk.
+  using Fill = void (*)(std::uint8_t);
+  const std::pair<const char*, Fill> stores[] = {
+      {"SetMemW",
+       [](std::uint8_t b) {
+         for (std::uint16_t i = 0; i < 2000; ++i)
+           adapter::SetMemW(0xB800, static_cast<std::uint16_t>(i * 2), b * 0x0101);
+       }},
+      {"FillMemW",
+       [](std::uint8_t b) {
+         adapter::FillMemW({.segment = 0xB800, .offset = 2, .width = 77, .rows = 25, .pitch = 160}, b * 0x0101);
+       }},
+      {"SetMemText",
+       [](std::uint8_t b) {
+         const std::vector<std::uint8_t> chars(1999, b);
+         adapter::SetMemText({.segment = 0xB800, .offset = 2, .width = 1999}, chars, b);
+       }},
+  };
+  for (const auto& [name, store] : stores) {
+    SCOPED_TRACE(name);
+    hosts::HeadlessMachine m;
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread presenter([&] {
+      pc::Display d;
+      while (!done.load()) {
+        m.pc().Snapshot(d);
+        for (auto cell : d.cells) {
+          if ((cell & 0xFF) != (cell >> 8) && cell != 0x0720) torn.fetch_add(1);
+        }
       }
-    }
-  });
-  for (unsigned round = 0; round < 200; ++round) {
-    const auto v = static_cast<std::uint16_t>((round & 0xFF) * 0x0101);  // character == attribute
-    for (std::uint16_t i = 0; i < 2000; ++i) adapter::SetMemW(0xB800, static_cast<std::uint16_t>(i * 2), v);
+    });
+    for (unsigned round = 0; round < 200; ++round) store(static_cast<std::uint8_t>(round));
+    done = true;
+    presenter.join();
+    EXPECT_EQ(torn.load(), 0);
   }
-  done = true;
-  presenter.join();
-  EXPECT_EQ(torn.load(), 0);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "adapter/BiosDataArea.h"
+#include "adapter/MemRows.h"
 #include "adapter/Registers.h"
 
 namespace adapter {
@@ -31,5 +33,17 @@ void SetMem(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 // Little-endian word: low byte at `offset`, high byte at `offset` + 1 (mod 64 KB).
 std::uint16_t MemW(std::uint16_t segment, std::uint16_t offset);
 void SetMemW(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+
+// Bulk accesses: each has exactly the effect of the single accesses it stands
+// for, made row by row, left to right, but costs one call and counts as one
+// change of the screen. Those that take bytes use them row after row and stop
+// when the bytes or the rows run out (the last row may be partial).
+void FillMemW(const MemRows& at, std::uint16_t value);                     // words, 2 bytes apart
+void FillMemB2(const MemRows& at, std::uint8_t value);                     // bytes, 2 bytes apart
+void SetMemB2(const MemRows& at, std::span<const std::uint8_t> bytes);     // bytes, 2 bytes apart
+void SetMemBytes(const MemRows& at, std::span<const std::uint8_t> bytes);  // bytes, 1 byte apart
+// Words, 2 bytes apart: item i is `attr` << 8 | chars[i] (text cells).
+void SetMemText(const MemRows& at, std::span<const std::uint8_t> chars, std::uint8_t attr);
+void MemBytes(const MemRows& at, std::span<std::uint8_t> into);  // bytes, 1 byte apart
 
 }  // namespace adapter

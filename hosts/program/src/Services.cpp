@@ -21,4 +21,13 @@ void SetMemW(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
   hosts::CurrentPC().WriteWord(segment, offset, value);
 }
 
+void FillMemW(const MemRows& at, std::uint16_t value) { hosts::CurrentPC().FillWords(at, value); }
+void FillMemB2(const MemRows& at, std::uint8_t value) { hosts::CurrentPC().FillEveryOther(at, value); }
+void SetMemB2(const MemRows& at, std::span<const std::uint8_t> bytes) { hosts::CurrentPC().WriteEveryOther(at, bytes); }
+void SetMemBytes(const MemRows& at, std::span<const std::uint8_t> bytes) { hosts::CurrentPC().WriteBytes(at, bytes); }
+void SetMemText(const MemRows& at, std::span<const std::uint8_t> chars, std::uint8_t attr) {
+  hosts::CurrentPC().WriteText(at, chars, attr);
+}
+void MemBytes(const MemRows& at, std::span<std::uint8_t> into) { hosts::CurrentPC().ReadBytes(at, into); }
+
 }  // namespace adapter

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
+#include "adapter/MemRows.h"
 #include "adapter/Registers.h"
 #include "pc/Display.h"
 #include "pc/Host.h"
@@ -31,10 +33,21 @@ class PC {
   // A software interrupt, as adapter::Intr does it.
   void Interrupt(std::uint8_t interrupt, adapter::Registers& regs);
 
+  // Memory, as adapter::Mem and its kin reach it. The CPU's: one thread at
+  // a time (the program's) reads and stores; a host's threads only take
+  // snapshots. A cell, or a word at an even address, is never seen half
+  // stored.
   std::uint8_t Read(std::uint16_t segment, std::uint16_t offset) const;
   void Write(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
   std::uint16_t ReadWord(std::uint16_t segment, std::uint16_t offset) const;
   void WriteWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+  // Bulk accesses, as adapter::FillMemW and its kin describe them.
+  void FillWords(const adapter::MemRows& at, std::uint16_t value);
+  void FillEveryOther(const adapter::MemRows& at, std::uint8_t value);
+  void WriteEveryOther(const adapter::MemRows& at, std::span<const std::uint8_t> bytes);
+  void WriteBytes(const adapter::MemRows& at, std::span<const std::uint8_t> bytes);
+  void WriteText(const adapter::MemRows& at, std::span<const std::uint8_t> chars, std::uint8_t attr);
+  void ReadBytes(const adapter::MemRows& at, std::span<std::uint8_t> into) const;
 
   // What the monitor shows now. Safe to call from any thread.
   Display Snapshot() const;
@@ -45,6 +58,12 @@ class PC {
 
  private:
   struct Impl;
+  // After the stores it announces: a release store, no locked instruction,
+  // as there is one writer (the program's thread).
+  void Changed() { version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+  template <class Source>
+  void StoreRows(const adapter::MemRows& at, std::size_t items, const Source& source);
+
   AdapterKind adapter_;
   Host& host_;
   std::unique_ptr<Impl> impl_;
