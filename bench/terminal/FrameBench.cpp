@@ -1,8 +1,11 @@
-// Renders the six benchmark workloads as the terminal host would (16 colours
-// unless told otherwise, an 80x25 terminal) and prints, for frames 2..N, the
-// bytes per frame and the CPU time per frame.
+// Renders the six benchmark workloads as the terminal host would (an 80x25
+// terminal) and, beside it, with the plain diff renderer of PlainDiff.h, and
+// prints for frames 2..N the bytes per frame and the CPU time per frame of
+// both and the ratios (renderer / plain diff): a table for 16 colours and one
+// for truecolour unless --depth picks one. The CPU time is the median of
+// --runs runs (5), each repeating the sequence for at least 50 ms.
 //
-//   terminal_frames_bench [--depth 16|256|truecolor|none] [--out DIR] [--check DIR] [--trace WORKLOAD]
+//   terminal_frames_bench [--depth 16|256|truecolor|none] [--runs N] [--out DIR] [--check DIR] [--trace WORKLOAD]
 //
 // --out writes DIR/<workload>.ans, every frame's bytes after the set-up, for
 // replaying in any terminal (cat file; the screen must be 80x25 or larger).
@@ -10,12 +13,15 @@
 // generator in DIR. --trace prints each frame's bytes of one workload.
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "PlainDiff.h"
 #include "Workloads.h"
 #include "hosts/terminal/Renderer.h"
 
@@ -45,19 +51,114 @@ bool Check(const Workload& w, const std::string& dir) {
   return true;
 }
 
+// CPU microseconds per frame of `render` over frames 2..N (the first frame
+// drawn by `start` first, untimed): the median of `runs` runs.
+double CpuPerFrame(const Workload& w, int runs, const std::function<void()>& start,
+                   const std::function<void(std::size_t)>& render) {
+  std::vector<double> perFrame;
+  const double frames = static_cast<double>(w.frames.size() - 1);
+  for (int run = 0; run < runs; ++run) {
+    double cpu = 0;
+    int passes = 0;
+    while (cpu < 0.05) {
+      start();
+      const double begin = CpuSeconds();
+      for (std::size_t f = 1; f < w.frames.size(); ++f) render(f);
+      cpu += CpuSeconds() - begin;
+      ++passes;
+    }
+    perFrame.push_back(cpu / passes / frames * 1e6);
+  }
+  std::sort(perFrame.begin(), perFrame.end());
+  return perFrame[perFrame.size() / 2];
+}
+
+void PrintTrace(const Workload& w, std::size_t f, const std::string& out) {
+  std::printf("%s frame %zu: %zu bytes: ", w.name.c_str(), f + 1, out.size());
+  for (char c : out) {
+    if (c == '\x1b') std::printf("ESC");
+    else if (static_cast<unsigned char>(c) < 0x20) std::printf("^%c", c + 64);
+    else std::printf("%c", c);
+  }
+  std::printf("\n");
+}
+
+// One table: every workload through the renderer and the plain diff.
+void Table(ColorDepth depth, int runs, const std::string& outDir, const std::string& trace) {
+  std::printf("\n%s colours, frames 2..N, CPU the median of %d runs\n", hosts::term::Name(depth), runs);
+  std::printf("%-9s %6s | %14s %11s %6s | %14s %11s %6s\n", "workload", "frames", "renderer B/fr", "plain B/fr",
+              "ratio", "renderer us/fr", "plain us/fr", "ratio");
+  for (const Workload& w : bench::frames::AllWorkloads()) {
+    pc::Display d;
+    d.cursor.visible = false;
+    hosts::term::Renderer renderer;
+    bench::PlainDiffRenderer plain(depth);
+    std::string out, all;
+    const auto startRenderer = [&] {
+      renderer = hosts::term::Renderer(hosts::term::RenderOptions{depth, {}});
+      renderer.SetTerminalSize(25, 80);
+      d.cells = w.frames[0];
+      out.clear();
+      renderer.Render(d, true, true, out);
+    };
+    const auto renderRenderer = [&](std::size_t f) {
+      d.cells = w.frames[f];
+      out.clear();
+      renderer.Render(d, true, true, out);
+    };
+    const auto startPlain = [&] {
+      plain = bench::PlainDiffRenderer(depth);
+      out.clear();
+      plain.Render(w.frames[0], out);
+    };
+    const auto renderPlain = [&](std::size_t f) {
+      out.clear();
+      plain.Render(w.frames[f], out);
+    };
+    // Bytes (and the files and traces) from one pass of each.
+    double bytes[2] = {0, 0};
+    startRenderer();
+    all = out;
+    for (std::size_t f = 1; f < w.frames.size(); ++f) {
+      renderRenderer(f);
+      bytes[0] += static_cast<double>(out.size());
+      if (w.name == trace) PrintTrace(w, f, out);
+      all += out;
+    }
+    if (!outDir.empty()) {
+      std::ofstream file(outDir + "/" + w.name + ".ans", std::ios::binary);
+      file << "\x1b[?25l" << all << "\x1b[0m\x1b[26H\n";
+    }
+    startPlain();
+    for (std::size_t f = 1; f < w.frames.size(); ++f) {
+      renderPlain(f);
+      bytes[1] += static_cast<double>(out.size());
+    }
+    const double frames = static_cast<double>(w.frames.size() - 1);
+    const double cpu[2] = {CpuPerFrame(w, runs, startRenderer, renderRenderer),
+                           CpuPerFrame(w, runs, startPlain, renderPlain)};
+    std::printf("%-9s %6zu | %14.1f %11.1f %6.2f | %14.2f %11.2f %6.2f\n", w.name.c_str(), w.frames.size(),
+                bytes[0] / frames, bytes[1] / frames, bytes[0] / bytes[1], cpu[0], cpu[1], cpu[0] / cpu[1]);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  ColorDepth depth = ColorDepth::Ansi16;
+  std::vector<ColorDepth> depths = {ColorDepth::Ansi16, ColorDepth::TrueColor};
   std::string outDir, checkDir, trace;
+  int runs = 5;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
     if (arg == "--depth") {
-      depth = value == "256"         ? ColorDepth::Indexed256
-              : value == "truecolor" ? ColorDepth::TrueColor
-              : value == "none"      ? ColorDepth::None
-                                     : ColorDepth::Ansi16;
+      depths = {value == "256"         ? ColorDepth::Indexed256
+                : value == "truecolor" ? ColorDepth::TrueColor
+                : value == "none"      ? ColorDepth::None
+                                       : ColorDepth::Ansi16};
+      ++i;
+    } else if (arg == "--runs") {
+      runs = std::max(1, std::atoi(value.c_str()));
       ++i;
     } else if (arg == "--out") {
       outDir = value;
@@ -69,71 +170,22 @@ int main(int argc, char** argv) {
       checkDir = value;
       ++i;
     } else {
-      std::fprintf(stderr, "usage: %s [--depth 16|256|truecolor|none] [--out DIR] [--check DIR] [--trace WORKLOAD]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr, "usage: %s [--depth 16|256|truecolor|none] [--runs N] [--out DIR] [--check DIR] [--trace WORKLOAD]\n",
+          argv[0]);
       return 2;
     }
   }
-
-  struct Target {
-    const char* name;
-    double bytes;
-  } targets[] = {{"rects", 155}, {"words", 24}, {"bar", 200}, {"scroll", 79}, {"dissolve", 25}, {"noise", 25600}};
-
-  std::printf("%-9s %6s %12s %8s %14s  (%s colours, frames 2..N)\n", "workload", "frames", "bytes/frame", "target",
-              "CPU us/frame", hosts::term::Name(depth));
   int status = 0;
-  for (const Workload& w : bench::frames::AllWorkloads()) {
-    if (!checkDir.empty() && !Check(w, checkDir)) {
-      std::printf("%s: differs from %s/%s.vufr\n", w.name.c_str(), checkDir.c_str(), w.name.c_str());
-      status = 1;
-    }
-    pc::Display d;
-    d.cursor.visible = false;
-    d.cells = w.frames[0];
-    std::string out, all;
-    std::size_t bytes = 0;
-    double cpu = 0;
-    int runs = 0;
-    // Repeat the whole sequence until the CPU time is large enough to measure.
-    while (cpu < 0.3 || runs < 3) {
-      hosts::term::Renderer renderer(hosts::term::RenderOptions{depth, {}});
-      renderer.SetTerminalSize(25, 80);
-      out.clear();
-      d.cells = w.frames[0];
-      renderer.Render(d, true, true, out);
-      if (runs == 0) all = out;
-      bytes = 0;
-      const double start = CpuSeconds();
-      for (std::size_t f = 1; f < w.frames.size(); ++f) {
-        d.cells = w.frames[f];
-        out.clear();
-        renderer.Render(d, true, true, out);
-        bytes += out.size();
-        if (runs == 0 && w.name == trace) {
-          std::printf("%s frame %zu: %zu bytes: ", w.name.c_str(), f + 1, out.size());
-          for (char c : out) {
-            if (c == '\x1b') std::printf("ESC");
-            else if (static_cast<unsigned char>(c) < 0x20) std::printf("^%c", c + 64);
-            else std::printf("%c", c);
-          }
-          std::printf("\n");
-        }
-        if (runs == 0 && !outDir.empty()) all += out;
+  if (!checkDir.empty()) {
+    for (const Workload& w : bench::frames::AllWorkloads()) {
+      if (!Check(w, checkDir)) {
+        std::printf("%s: differs from %s/%s.vufr\n", w.name.c_str(), checkDir.c_str(), w.name.c_str());
+        status = 1;
       }
-      cpu += CpuSeconds() - start;
-      ++runs;
-    }
-    const double frames = static_cast<double>(w.frames.size() - 1);
-    double target = 0;
-    for (const Target& t : targets)
-      if (w.name == t.name) target = t.bytes;
-    std::printf("%-9s %6zu %12.1f %8.0f %14.2f\n", w.name.c_str(), w.frames.size(), static_cast<double>(bytes) / frames,
-                target, cpu / runs / frames * 1e6);
-    if (!outDir.empty()) {
-      std::ofstream file(outDir + "/" + w.name + ".ans", std::ios::binary);
-      file << "\x1b[?25l" << all << "\x1b[0m\x1b[26H\n";
     }
   }
+  // --out and --trace take the first table's depth.
+  for (std::size_t i = 0; i < depths.size(); ++i) Table(depths[i], runs, i == 0 ? outDir : "", i == 0 ? trace : "");
   return status;
 }
