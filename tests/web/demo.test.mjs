@@ -90,6 +90,20 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     await page.close();
   });
 
+  test('pasted text is a key per character, control characters dropped', async () => {
+    const page = await h.open(browser, server, '?speed=0');
+    await h.prompt(page, 1);
+    await page.locator('#screen').evaluate((canvas) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', 'x\u0007y\r\n');  // x, (bell), y, one Enter
+      canvas.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    // All three keys wait in the queue at once: a fourth would be read before the program waits again.
+    const s = await h.prompt(page, 4);
+    assert.equal(s.keyReads, 4);
+    await page.close();
+  });
+
   test('Esc at a prompt ends it: the screen cleared, exit status 1 on the page', async () => {
     const page = await h.open(browser, server);
     await h.prompt(page, 1);
