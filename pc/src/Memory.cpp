@@ -25,7 +25,8 @@ struct WordFill {
   static constexpr std::size_t kSpacing = 2;
   static constexpr bool kEveryOther = false;
   explicit WordFill(std::uint16_t value)
-      : even(value * 0x0001000100010001ull), odd(((value >> 8 | value << 8) & 0xFFFFu) * 0x0001000100010001ull) {}
+      : even(value * 0x0001000100010001ull),
+        odd((static_cast<unsigned>(value >> 8 | value << 8) & 0xFFFFu) * 0x0001000100010001ull) {}
   static std::size_t Span(std::size_t n) { return 2 * n; }
   std::uint8_t Byte(std::size_t, std::size_t k) const { return static_cast<std::uint8_t>(even >> (k % 2 * 8)); }
   std::uint16_t Cell(std::size_t, std::size_t) const { return static_cast<std::uint16_t>(even); }
