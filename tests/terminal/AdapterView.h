@@ -68,18 +68,37 @@ inline Shown ColourAdapterShows(std::uint16_t cell, bool blinkEnabled, bool phas
   return {blank ? U' ' : adapter::Cp437Glyph(code), fg, bg};
 }
 
+// The blocks a drawn cursor is made of: lower eighths, upper half.
+inline bool IsCursorBlock(char32_t ch) { return (ch >= U'\u2581' && ch <= U'\u2588') || ch == U'\u2580'; }
+
+// The phase of the adapter's cursor a comparison expects: lit (its cell shows
+// a block in the cell's foreground colour), dark, or either (a host that
+// blinks it by the clock).
+enum class CursorPhase { Lit, Dark, Either };
+
 // Compares the terminal, from (top, left) on, with the colour display `d` in
 // blink phase `phaseOn`: glyph, colours, and no attribute of the terminal's
-// own. Returns the first few differences, "" when they agree.
+// own; at a visible cursor, its block or the cell as `cursor` says. Returns
+// the first few differences, "" when they agree.
 inline std::string Differences(const VirtualTerminal& vt, const pc::Display& d, hosts::term::ColorDepth depth,
-                               bool phaseOn = true, int top = 0, int left = 0) {
+                               bool phaseOn = true, int top = 0, int left = 0,
+                               CursorPhase cursor = CursorPhase::Lit) {
   std::string errors;
   int count = 0;
   for (int r = 0; r < d.rows && count < 5; ++r) {
     for (int c = 0; c < d.cols && count < 5; ++c) {
       const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
-      const Shown want = ColourAdapterShows(cell, d.blink, phaseOn);
+      Shown want = ColourAdapterShows(cell, d.blink, phaseOn);
       const TermCell got = vt.Cell(top + r, left + c);
+      if (d.cursor.visible && r == d.cursor.row && c == d.cursor.col && cursor != CursorPhase::Dark) {
+        const int fg = cell >> 8 & 15;
+        const bool block = fg != want.bg && IsCursorBlock(got.ch);
+        if (cursor == CursorPhase::Lit || block) {
+          // The cursor's lines in the foreground colour (nothing to see where it is the background's).
+          if (fg != want.bg) want = Shown{got.ch, fg, want.bg};
+          if (!block && fg != want.bg) want.glyph = U'\u2588';
+        }
+      }
       const bool ok = got.ch == want.glyph && ColourIs(depth, got.bgKind, got.bg, want.bg) &&
                       (want.glyph == U' ' || ColourIs(depth, got.fgKind, got.fg, want.fg)) && !got.bold &&
                       !got.underline && !got.reverse && !got.blink;

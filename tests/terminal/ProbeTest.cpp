@@ -107,3 +107,56 @@ TEST(TerminalProbe, KeysTypedWhileTheHostAsksAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever the cursor looked like before the program (a steady underline, a
+// blinking bar, ...), it looks so after: the drawn cursor never touches the
+// terminal's style; with the terminal's own cursor the host asks for the
+// user's style at start (DECRQSS) and puts it back.
+TEST(TerminalProbe, TheUsersCursorStyleIsBackAfterTheProgram) {
+  for (const bool drawn : {true, false}) {
+    for (const int style : {1, 4, 5, 6}) {
+      SCOPED_TRACE(::testing::Message() << (drawn ? "drawn cursor" : "terminal's cursor") << ", user's style "
+                                        << style);
+      TerminalPty pty({true, true});
+      const auto before = pty.With([&](VirtualTerminal& vt) {
+        vt.Feed("\x1b[" + std::to_string(style) + " q");
+        return std::pair{vt.cursorShape(), vt.cursorBlink()};
+      });
+      hosts::TerminalOptions options = OptionsFor(pty.slave());
+      options.settings.drawCursor = drawn;
+      hosts::TerminalHost host(options);
+      {
+        pc::PC pc(pc::MachineConfig{}, host);
+        pc.WriteWord(0xB800, 0, 0x1E41);
+        host.Flush();
+        if (!drawn) {
+          EXPECT_TRUE(pty.WaitUntil([](VirtualTerminal& vt) { return vt.cursorShape() == 2 && !vt.cursorBlink(); }))
+              << "the host's own steady underline while running";
+        }
+      }
+      ASSERT_TRUE(pty.WaitForOutput("\x1b[?1049l"));
+      // libvterm keeps the style with the cursor it saves for the alternate
+      // screen; xterm, rxvt-unicode and mlterm do not: seen as they see it,
+      // the style just before the main screen comes back.
+      const std::string out = pty.output();
+      VirtualTerminal xterm(25, 80);
+      xterm.Feed("\x1b[" + std::to_string(style) + " q");
+      xterm.Feed(std::string_view(out).substr(0, out.rfind("\x1b[?1049l")));
+      EXPECT_EQ(xterm.cursorShape(), before.first);
+      EXPECT_EQ(xterm.cursorBlink(), before.second);
+      pty.With([&](VirtualTerminal& vt) {
+        EXPECT_EQ(vt.cursorShape(), before.first);
+        EXPECT_EQ(vt.cursorBlink(), before.second);
+        EXPECT_TRUE(vt.cursorVisible());
+        return 0;
+      });
+      if (drawn) {
+        EXPECT_EQ(pty.output().find(" q"), std::string::npos) << "no cursor style sent at all";
+      }
+    }
+  }
+}
+
+}  // namespace

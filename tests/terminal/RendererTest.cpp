@@ -319,7 +319,8 @@ TEST(Renderer, GlyphsAreNeverControlCharacters) {
   EXPECT_EQ(hosts::term::GlyphUtf8(0x7F), "\u2302");
 }
 
-TEST(Renderer, CursorFollowsTheAdapter) {
+// With the terminal's own cursor (VUPC_CURSOR_STYLE=terminal).
+TEST(Renderer, TheTerminalsCursorFollowsTheAdapter) {
   struct Case {
     pc::CursorView cursor;
     std::uint8_t cellHeight;
@@ -337,7 +338,7 @@ TEST(Renderer, CursorFollowsTheAdapter) {
       {{true, 12, 40, 13, 14, false}, 16, false, false, 0},  // off phase of its blink
   };
   for (const Case& c : cases) {
-    Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+    Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}, {}, false});
     renderer.SetTerminalSize(30, 100);
     VirtualTerminal vt(30, 100);
     pc::Display d = Screen();
@@ -361,7 +362,7 @@ TEST(Renderer, CursorFollowsTheAdapter) {
 TEST(Renderer, NoCursorShapeForATerminalWithoutDecscusr) {
   TerminalFeatures features;
   features.cursorShape = false;  // the Linux console
-  Renderer renderer(RenderOptions{ColorDepth::Ansi16, features});
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, features, {}, false});
   renderer.SetTerminalSize(25, 80);
   pc::Display d = Screen();
   d.cursor = {true, 3, 4, 13, 14, false};
@@ -537,5 +538,80 @@ TEST_P(ColourRendering, TheBenchmarkWorkloadsShowEveryCellRight) {
       vt.Feed(out);
       ASSERT_EQ(Differences(vt, d, depth), "") << w.name << " frame " << f;
     }
+  }
+}
+
+// The drawn cursor (the default): the cell shows the lines the adapter
+// lights, in the cell's foreground colour, only in the lit phase of its blink;
+// the terminal's own cursor is hidden on that cell.
+TEST(Renderer, TheCursorIsDrawnAsTheAdapterLightsItsLines) {
+  struct Case {
+    pc::CursorView cursor;
+    std::uint8_t cellHeight;
+    char32_t glyph;
+  } cases[] = {
+      {{true, 12, 40, 13, 14, false}, 16, U'\u2581'},  // VGA's default: two lines near the bottom
+      {{true, 12, 40, 14, 15, false}, 16, U'\u2581'},  // an eighth
+      {{true, 12, 40, 12, 15, false}, 16, U'\u2582'},  // a quarter
+      {{true, 12, 40, 10, 15, false}, 16, U'\u2583'},
+      {{true, 12, 40, 8, 15, false}, 16, U'\u2584'},  // the half block the demo's cursor page shows
+      {{true, 12, 40, 6, 15, false}, 16, U'\u2585'},
+      {{true, 12, 40, 4, 15, false}, 16, U'\u2586'},
+      {{true, 12, 40, 2, 15, false}, 16, U'\u2587'},
+      {{true, 12, 40, 0, 15, false}, 16, U'\u2588'},  // full block
+      {{true, 12, 40, 0, 1, false}, 16, U'\u2580'},   // at the top only: the upper half
+      {{true, 12, 40, 0, 7, false}, 16, U'\u2580'},
+      {{true, 12, 40, 6, 7, false}, 8, U'\u2582'},     // 50 rows: two lines of eight
+      {{true, 12, 40, 11, 12, false}, 14, U'\u2581'},  // MDA
+      {{true, 12, 40, 6, 2, true}, 8, U'\u2582'},      // split: lines 0-2 and 6-7, the nearest
+      {{true, 12, 40, 6, 9, false}, 16, U'\u2582'},    // in the middle: by its share
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "lines " << int{c.cursor.first} << "-" << int{c.cursor.last} << " of "
+                                      << int{c.cellHeight} << (c.cursor.split ? " split" : ""));
+    Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+    renderer.SetTerminalSize(25, 80);
+    VirtualTerminal vt(25, 80);
+    pc::Display d = Screen();
+    d.cursor = c.cursor;
+    d.cellHeight = c.cellHeight;
+    d.cells[12 * 80 + 40] = 0x1E51;  // yellow Q on blue
+    for (const bool lit : {true, false, true}) {
+      std::string out;
+      renderer.Render(d, true, lit, out);
+      vt.Feed(out);
+      const TermCell got = vt.Cell(12, 40);
+      EXPECT_EQ(static_cast<std::uint32_t>(got.ch), static_cast<std::uint32_t>(lit ? c.glyph : U'Q'));
+      EXPECT_EQ(got.fg, 11u) << "yellow (ANSI 11)";
+      EXPECT_EQ(got.bg, 4u) << "blue (ANSI 4)";
+      EXPECT_FALSE(vt.cursorVisible()) << "the terminal's own cursor stays hidden";
+      EXPECT_EQ(vt.cursorRow(), 12);
+      EXPECT_EQ(vt.cursorCol(), 40) << "on the cursor's cell";
+      EXPECT_EQ(out.find(" q"), std::string::npos) << "the terminal's cursor style is left alone";
+      EXPECT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, 0, 0,
+                            lit ? hosts::testing::CursorPhase::Lit : hosts::testing::CursorPhase::Dark),
+                "");
+    }
+  }
+}
+
+TEST(Renderer, ADrawnCursorShowsInTheForegroundColourOfWhateverCellItIsOn) {
+  Renderer renderer(RenderOptions{ColorDepth::TrueColor, {}});
+  renderer.SetTerminalSize(25, 80);
+  VirtualTerminal vt(25, 80);
+  pc::Display d = Screen();
+  d.cursor = {true, 0, 0, 13, 14, false};
+  std::mt19937 rng(3);
+  for (int i = 0; i < 200; ++i) {
+    d.cursor.row = static_cast<std::uint8_t>(rng() % 25);
+    d.cursor.col = static_cast<std::uint8_t>(rng() % 80);
+    d.cells[static_cast<std::size_t>(d.cursor.row * 80 + d.cursor.col)] = static_cast<std::uint16_t>(rng());
+    std::string out;
+    renderer.Render(d, true, i % 2 == 0, out);
+    vt.Feed(out);
+    ASSERT_EQ(Differences(vt, d, ColorDepth::TrueColor, true, 0, 0,
+                          i % 2 == 0 ? hosts::testing::CursorPhase::Lit : hosts::testing::CursorPhase::Dark),
+              "")
+        << "step " << i;
   }
 }

@@ -3,7 +3,8 @@
 // r returns from main, s a b f i crash it with SIGSEGV, SIGABRT, SIGBUS,
 // SIGFPE, SIGILL; p paints every cell (row r, column c: 'A' + (r + c) % 26)
 // and then "PAINTED" on the last row; w waits a minute without reading keys;
-// h hides the cursor and then shows "HIDDEN"; l draws a line of box
+// h hides the cursor (hidden from the start, so that the host's drawn cursor
+// covers none of these words) and then shows "HIDDEN"; l draws a line of box
 // characters (nothing else changes); the Esc key ends it through DOS with
 // status 27.
 #include <csignal>
@@ -12,6 +13,11 @@
 #include "adapter/Services.h"
 
 int main() {
+  // No cursor: the host draws it in its cell, over the words the tests look for.
+  adapter::Registers off;
+  off.AH() = 0x01;
+  off.CX = 0x2000;
+  adapter::Intr(0x10, off);
   const char text[] = "READY";
   for (int i = 0; text[i]; ++i) {
     adapter::SetMemW(adapter::kColorTextSegment, static_cast<std::uint16_t>(i * 2),

@@ -23,7 +23,7 @@ constexpr bool kAsyncSignalsDelivered = true;
   if (!kAsyncSignalsDelivered) GTEST_SKIP() << "asynchronous signals are not reliable under the thread sanitizer"
 
 const std::string kSetup = hosts::term::Session::SetupBytes();
-const std::string kRestore = hosts::term::Session::RestoreBytes(true);
+const std::string kRestore = hosts::term::Session::RestoreBytes();
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;

@@ -59,4 +59,19 @@ TEST(Settings, OptionalSequencesAndErrors) {
   EXPECT_NE(with({{"TERM", "xterm"}, {"VUPC_COLORS", "lots"}}).error, "");
 }
 
+TEST(Settings, TheCursorIsDrawnUnlessTheTerminalsOwnIsAskedFor) {
+  auto with = [](std::map<std::string, std::string> env) {
+    return hosts::term::DetectSettings([env](const char* name) -> const char* {
+      auto it = env.find(name);
+      return it == env.end() ? nullptr : it->second.c_str();
+    });
+  };
+  EXPECT_TRUE(with({{"TERM", "xterm"}}).drawCursor);
+  EXPECT_FALSE(with({{"TERM", "xterm"}, {"VUPC_CURSOR_STYLE", "terminal"}}).drawCursor);
+  EXPECT_FALSE(with({{"TERM", "linux"}}).drawCursor) << "the console's fonts lack the blocks";
+  EXPECT_TRUE(with({{"TERM", "linux"}, {"VUPC_CURSOR_STYLE", "drawn"}}).drawCursor);
+  const auto bad = with({{"TERM", "xterm"}, {"VUPC_CURSOR_STYLE", "blinky"}});
+  EXPECT_NE(bad.error.find("VUPC_CURSOR_STYLE"), std::string::npos) << bad.error;
+}
+
 }  // namespace

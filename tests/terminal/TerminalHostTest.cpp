@@ -144,7 +144,7 @@ TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArriv
     EXPECT_EQ(WaitUntilShown(pty, last), "") << "the last frame never arrived";
     host.Shutdown();
   }
-  const std::string restore = hosts::term::Session::RestoreBytes(true);
+  const std::string restore = hosts::term::Session::RestoreBytes();
   ASSERT_TRUE(pty.WaitFor(restore));
   EXPECT_TRUE(pty.InitialModes());
   shown = pty.output();
@@ -182,7 +182,7 @@ TEST(TerminalHost, AFrameLargerThanTheTerminalTakesAtOnceArrivesWholeThroughANon
   }
   const pc::Display last = pc.Snapshot();
   host.Shutdown();
-  const std::string restore = hosts::term::Session::RestoreBytes(true);
+  const std::string restore = hosts::term::Session::RestoreBytes();
   ASSERT_TRUE(pty.WaitFor(restore));
   std::string shown = pty.output();
   shown.resize(shown.rfind(restore));
@@ -245,7 +245,7 @@ TEST(TerminalHost, TheLastScreenIsDrawnBeforeTheTerminalIsGivenBack) {
       last = pc.Snapshot();
       if (exit) host.Shutdown();  // what the program's exit (Esc in the demo) does
     }                             // the normal end: the PC goes away
-    const std::string restore = hosts::term::Session::RestoreBytes(true);
+    const std::string restore = hosts::term::Session::RestoreBytes();
     ASSERT_TRUE(pty.WaitForOutput(restore));
     EXPECT_TRUE(pty.WaitUntil([&](VirtualTerminal& vt) {
       return hosts::testing::Differences(vt, last, hosts::term::ColorDepth::Ansi16) == "";

@@ -28,7 +28,6 @@ constexpr char kRestoreHead[] =
     "\x1b[r"       // no scroll region
     "\x1b(B"       // ASCII in G0 (a frame may end in the DEC special graphics)
     "\x1b[?2004l";
-constexpr char kRestoreShape[] = "\x1b[0 q";  // the user's own cursor shape
 constexpr char kRestoreTail[] =
     "\x1b[?25h"     // cursor visible
     "\x1b[?1049l";  // main screen, cursor where it was
@@ -235,10 +234,27 @@ void UninstallAll() {
 
 std::string Session::SetupBytes() { return kSetup; }
 
-std::string Session::RestoreBytes(bool cursorShape) {
+std::string Session::RestoreBytes(int cursorStyle) {
   std::string s = kRestoreHead;
-  if (cursorShape) s += kRestoreShape;
+  if (cursorStyle >= 0 && cursorStyle <= 6) {
+    s += "\x1b[";  // the user's own cursor style (DECSCUSR)
+    s += static_cast<char>('0' + cursorStyle);
+    s += " q";
+  }
   return s + kRestoreTail;
+}
+
+void Session::SetCursorStyle(int style) {
+  if (!started_) return;
+  options_.cursorStyle = style;
+  const std::string restore = RestoreBytes(style);
+  // A signal's restore reads these bytes: none may come while they change.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  std::memcpy(g_state.restore, restore.data(), restore.size());
+  g_state.restoreSize = restore.size();
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 Session::~Session() { Restore(); }
@@ -288,7 +304,7 @@ bool Session::Start(const Options& options, std::string& error) {
   termios rawOut = savedOut;
   rawOut.c_oflag &= ~static_cast<tcflag_t>(OPOST);
 
-  const std::string restore = RestoreBytes(options.cursorShape);
+  const std::string restore = RestoreBytes(options.cursorStyle);
   g_state.inFd = options.inFd;
   g_state.outFd = options.outFd;
   g_state.signalOutFd = -1;

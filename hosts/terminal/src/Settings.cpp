@@ -33,6 +33,7 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   if (term.starts_with("linux")) {  // the Linux console: no SU/SD, no cursor shapes
     s.features.scroll = false;
     s.features.cursorShape = false;
+    s.drawCursor = false;  // its fonts lack the eighth blocks; its own cursor blinks in place
   }
 
   if (term.ends_with("-direct")) s.depth = ColorDepth::TrueColor;
@@ -60,6 +61,11 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   else if (forced == "none") s.depth = ColorDepth::None;
   else if (!forced.empty())
     s.error = "VUPC_COLORS: unknown colour depth " + pc::QuotedSetting(forced) + " (truecolor, 256, 16 or none)";
+  const std::string_view cursor = get("VUPC_CURSOR_STYLE");
+  if (cursor == "drawn") s.drawCursor = true;
+  else if (cursor == "terminal") s.drawCursor = false;
+  else if (!cursor.empty() && s.error.empty())
+    s.error = "VUPC_CURSOR_STYLE: unknown cursor style " + pc::QuotedSetting(cursor) + " (drawn or terminal)";
   return s;
 }
 

@@ -37,7 +37,8 @@ std::uint64_t Micros(std::chrono::steady_clock::duration d) {
 
 TerminalHost::TerminalHost(TerminalOptions options)
     : options_(std::move(options)),
-      renderer_(term::RenderOptions{options_.settings.depth, options_.settings.features, options_.settings.glyphs}) {}
+      renderer_(term::RenderOptions{options_.settings.depth, options_.settings.features, options_.settings.glyphs,
+                                    options_.settings.drawCursor}) {}
 
 TerminalHost::~TerminalHost() { Shutdown(); }
 
@@ -102,7 +103,9 @@ bool TerminalHost::EnsureStarted() {
   so.inFd = options_.inFd;
   so.outFd = options_.outFd;
   so.handleSignals = options_.handleSignals;
-  so.cursorShape = s.features.cursorShape;
+  // The terminal's cursor style changes only with its own cursor; until the
+  // terminal tells the user's, the default style goes back on exit.
+  if (!s.drawCursor && s.features.cursorShape) so.cursorStyle = 0;
   if (!session_.Start(so, error)) Fail(error, adapter::kExitNoTerminal);
   AskTerminal();
   int rows = 25, cols = 80;
@@ -120,7 +123,9 @@ bool TerminalHost::EnsureStarted() {
 
 void TerminalHost::AskTerminal() {
   term::TerminalProbe probe;
-  session_.Write(term::TerminalProbe::Query(false));
+  const term::Settings& s = options_.settings;
+  const bool askStyle = !s.drawCursor && s.features.cursorShape;
+  session_.Write(term::TerminalProbe::Query(askStyle));
   const auto end = Clock::now() + std::chrono::milliseconds(options_.probeWaitMs);
   while (!probe.answered()) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
@@ -137,6 +142,7 @@ void TerminalHost::AskTerminal() {
   }
   probe.Finish();
   earlyInput_ += probe.TakeInput();
+  if (askStyle && probe.cursorStyle()) session_.SetCursorStyle(*probe.cursorStyle());
   term::RenderOptions render = renderer_.options();
   // REP only where it was seen to work (and TERM does not rule it out): one
   // that drops it leaves stale text. No answer in time is no REP.

@@ -25,7 +25,7 @@ bool AddRewrite(const MoveContext& m, int tr, int from, int to, std::size_t limi
       s.size = start;
       return false;
     }
-    const Glyph& g = (*m.glyphs)[Unpack(v).glyph];
+    const Glyph& g = LookGlyph(Unpack(v), *m.glyphs);
     if (g.decGraphics != m.decGraphics || s.size + g.size >= limit) {
       s.size = start;
       return false;

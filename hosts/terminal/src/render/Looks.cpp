@@ -1,5 +1,6 @@
 #include "Looks.h"
 
+#include <algorithm>
 #include <array>
 
 #include "PackedLook.h"
@@ -98,6 +99,57 @@ const std::string& GlyphUtf8(std::uint8_t code) {
     return t;
   }();
   return table[code];
+}
+
+std::uint8_t CursorGlyphFor(const pc::CursorView& cursor, std::uint8_t cellHeight) {
+  const int h = cellHeight ? cellHeight : 16;
+  auto lit = [&](int line) {
+    return cursor.split ? (line <= cursor.last || line >= cursor.first) : (line >= cursor.first && line <= cursor.last);
+  };
+  if (!cursor.split) {
+    if (cursor.last < h / 2) return 9;  // at the top only: the upper half
+    const int lines = cursor.last - cursor.first + 1;
+    return static_cast<std::uint8_t>(std::clamp((lines * 8 + h / 2) / h, 1, 8));  // by the share of lines lit
+  }
+  // Split: the block whose lines differ from the lit ones in the fewest; the
+  // thinner wins a tie.
+  std::uint8_t best = 8;
+  int bestMiss = h + 1;
+  for (std::uint8_t g = 1; g <= 9; ++g) {
+    const int from = g == 9 ? 0 : h - (g * h + 4) / 8, to = g == 9 ? h / 2 - 1 : h - 1;
+    int miss = 0;
+    for (int line = 0; line < h; ++line) miss += lit(line) != (line >= from && line <= to);
+    if (miss < bestMiss) {
+      bestMiss = miss;
+      best = g;
+    }
+  }
+  return best;
+}
+
+const std::string& CursorGlyphUtf8(std::uint8_t glyph) {
+  static const std::array<std::string, 10> table = {
+      " ", "\u2581", "\u2582", "\u2583", "\u2584", "\u2585", "\u2586", "\u2587", "\u2588", "\u2580",
+  };
+  return table[glyph < table.size() ? glyph : 0];
+}
+
+const Glyph& LookGlyph(const Look& look, const GlyphTable& table) {
+  if (!(look.flags & Look::kCursorGlyph)) return table[look.glyph];
+  if (!table.utf8()) {
+    // CP437's own blocks: the lower half, the full block, the upper half.
+    return table[look.glyph == 9 ? 0xDF : look.glyph <= 5 ? 0xDC : 0xDB];
+  }
+  static const std::array<Glyph, 10> blocks = [] {
+    std::array<Glyph, 10> b{};
+    for (std::uint8_t g = 1; g < b.size(); ++g) {
+      const std::string& s = CursorGlyphUtf8(g);
+      for (std::size_t i = 0; i < s.size(); ++i) b[g].bytes[i] = s[i];
+      b[g].size = static_cast<std::uint8_t>(s.size());
+    }
+    return b;
+  }();
+  return blocks[look.glyph < blocks.size() ? look.glyph : 0];
 }
 
 int CursorShapeFor(const pc::CursorView& cursor, std::uint8_t cellHeight) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "hosts/terminal/Glyphs.h"
 #include "hosts/terminal/Renderer.h"
 #include "pc/Display.h"
 
@@ -22,6 +24,9 @@ extern const std::uint8_t kPaletteAnsi[16];
 struct Look {
   static constexpr std::uint8_t kAnyColor = 0xFF;
   static constexpr std::uint8_t kBold = 1, kUnderline = 2, kReverse = 4;
+  static constexpr std::uint8_t kAttributes = kBold | kUnderline | kReverse;  // what SGR sets
+  // `glyph` is a CursorGlyph, not a CP437 code: the drawn cursor's cell.
+  static constexpr std::uint8_t kCursorGlyph = 8;
   std::uint8_t glyph = ' ';     // CP437 code to draw
   std::uint8_t fg = kAnyColor;  // palette index 0-15
   std::uint8_t bg = 0;
@@ -32,6 +37,17 @@ struct Look {
 // The look of attribute `attr` with character `code` on a display of the given
 // kind. `blinkOn` is the phase of character blink (true: characters shown).
 Look CellLook(std::uint8_t code, std::uint8_t attr, bool mono, bool blinkEnabled, bool blinkOn, ColorDepth depth);
+
+// The block that draws the scan lines the adapter's cursor lights in a cell:
+// 1-8 the lower eighths (U+2581-2588) by the share of lines lit, 9 the upper
+// half (U+2580) for a shape in the top half only, and for a split shape the
+// one of those nearest to it, line for line.
+std::uint8_t CursorGlyphFor(const pc::CursorView& cursor, std::uint8_t cellHeight);
+const std::string& CursorGlyphUtf8(std::uint8_t glyph);
+
+// What a look draws: its CP437 glyph or its cursor block (in a codeset
+// without the eighth blocks, the nearest CP437 block), as `table` sends it.
+const Glyph& LookGlyph(const Look& look, const GlyphTable& table);
 
 // The DECSCUSR shape for the adapter's cursor: 2 (steady block) or 4 (steady
 // underline). The host blinks the cursor itself at the adapter's rate.

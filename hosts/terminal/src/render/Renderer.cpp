@@ -47,6 +47,7 @@ class Renderer::Frame {
   MoveContext Moves() const;
   void MoveTo(int row, int col, std::string& out);
   void RenderCursor(const pc::Display& display, bool cursorOn, std::string& out);
+  void DrawnCursor(const pc::Display& display, bool cursorOn);
 
   int noticeRows_ = 0, noticeCols_ = 0;  // the size the notice was drawn for
   std::string noticeText_;
@@ -169,7 +170,29 @@ void Renderer::Frame::ApplyScroll(const Scroll& scroll, std::string& out) {
   ShiftRows(sent_, cols_, scroll);
 }
 
+void Renderer::Frame::DrawnCursor(const pc::Display& d, bool cursorOn) {
+  if (!d.cursor.visible || !cursorOn || d.cursor.row >= rows_ || d.cursor.col >= cols_) return;
+  // The lit lines in the cell's foreground colour, as the adapter draws
+  // them; nothing where that colour is the background's.
+  const std::size_t i = static_cast<std::size_t>(d.cursor.row * cols_ + d.cursor.col);
+  Look look = CellLook('A', static_cast<std::uint8_t>(d.cells[i] >> 8), d.mono, d.blink, true, options_.depth);
+  if (look.glyph != 'A') return;
+  look.glyph = CursorGlyphFor(d.cursor, d.cellHeight);
+  look.flags |= Look::kCursorGlyph;
+  looks_[i] = Pack(look);
+}
+
 void Renderer::Frame::RenderCursor(const pc::Display& d, bool cursorOn, std::string& out) {
+  if (options_.drawCursor) {
+    // The terminal's own cursor stays hidden, on the cursor's cell, where
+    // input methods and screen readers look for it.
+    if (d.cursor.visible && d.cursor.row < rows_ && d.cursor.col < cols_) MoveTo(d.cursor.row, d.cursor.col, out);
+    if (cursorVisible_ != 0) {
+      out += "\x1b[?25l";
+      cursorVisible_ = 0;
+    }
+    return;
+  }
   const bool show = d.cursor.visible && cursorOn && d.cursor.row < rows_ && d.cursor.col < cols_;
   if (show) {
     const int shape = CursorShapeFor(d.cursor, d.cellHeight);
@@ -237,6 +260,7 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, bool blinkOn, bool cursor
     looks_[i] = (IsBlankCode(code) || (drawn & 0x80000000u)) ? blankLook_[attr] : drawn | code;
   }
   use.blinkingCells = blinking && d.blink;
+  if (options_.drawCursor) DrawnCursor(d, cursorOn);
 
   if (options_.features.scroll && !fresh) {
     // Moving rows pays only sometimes: draw the frame both ways, keep the shorter.
@@ -297,7 +321,7 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
   const Look look = Unpack(v);
   MoveTo(r.row, r.col, out);
   SetPen(pen_, look, options_.depth, out);
-  const Glyph& glyph = options_.glyphs[look.glyph];
+  const Glyph& glyph = LookGlyph(look, options_.glyphs);
   if (glyph.decGraphics != decGraphics_) {
     out += glyph.decGraphics ? "\x1b(0" : "\x1b(B";
     decGraphics_ = glyph.decGraphics;

@@ -78,7 +78,8 @@ void RunOrderer::Order(std::vector<Run>& runs, const std::vector<std::uint32_t>&
   Pen after[kMaxOrdered + 1];
   after[n] = ctx.pen;
   for (std::size_t a = 0; a < n; ++a) {
-    after[a] = Pen{true, look[a].fg == Look::kAnyColor ? ctx.pen.fg : look[a].fg, look[a].bg, look[a].flags};
+    after[a] = Pen{true, look[a].fg == Look::kAnyColor ? ctx.pen.fg : look[a].fg, look[a].bg,
+                   static_cast<std::uint8_t>(look[a].flags & Look::kAttributes)};
   }
   for (std::size_t a = 0; a <= n; ++a)
     for (std::size_t b = 0; b < n; ++b) {

@@ -48,8 +48,9 @@ void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s) {
     s.Add('0');
     pen = kResetPen;
   }
-  const std::uint8_t off = pen.flags & ~look.flags;
-  const std::uint8_t on = look.flags & ~pen.flags;
+  const std::uint8_t want = look.flags & Look::kAttributes;
+  const std::uint8_t off = pen.flags & ~want;
+  const std::uint8_t on = want & ~pen.flags;
   // SGR 22, not 21, ends bold: 21 is double underline in many terminals.
   static constexpr struct {
     std::uint8_t bit;
@@ -67,7 +68,7 @@ void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s) {
       s.Add(f.on);
     }
   }
-  pen.flags = look.flags;
+  pen.flags = want;
   if (depth != ColorDepth::None) {
     if (look.fg != Look::kAnyColor && look.fg != pen.fg) {
       sep();
@@ -102,7 +103,7 @@ std::size_t PenChangeBytes(Pen& pen, const Look& look, ColorDepth depth) {
 bool PenDraws(const Pen& pen, std::uint32_t packed, ColorDepth depth) {
   if (packed == kUnknownLook || !pen.known) return false;
   const Look look = Unpack(packed);
-  if (look.flags != pen.flags) return false;
+  if ((look.flags & Look::kAttributes) != pen.flags) return false;
   if (depth == ColorDepth::None) return true;
   return look.bg == pen.bg && (look.fg == Look::kAnyColor || look.fg == pen.fg);
 }

@@ -39,6 +39,11 @@ struct RenderOptions {
   ColorDepth depth = ColorDepth::Ansi16;
   TerminalFeatures features{};
   GlyphTable glyphs{};  // UTF-8 unless the locale's codeset is another
+  // true: the cursor's cell shows the scan lines the adapter lights, in the
+  // cell's foreground colour, blinking at the adapter's rate, with the
+  // terminal's own cursor hidden on that cell. false: the terminal's own
+  // cursor, as a block or an underline (DECSCUSR).
+  bool drawCursor = true;
 };
 
 // The glyph of a CP437 code as UTF-8: 1-31 and 127 as their pictures, 0, 32

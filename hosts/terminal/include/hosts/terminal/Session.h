@@ -23,7 +23,9 @@ class Session {
     int inFd = 0;
     int outFd = 1;
     bool handleSignals = true;  // install the handlers (a program); off in tests that share a process
-    bool cursorShape = true;    // the terminal takes DECSCUSR: reset the cursor shape on restore
+    // The DECSCUSR style (0-6) to put back on restore: the user's, when the
+    // host changes the cursor's style; -1: the host leaves the style alone.
+    int cursorStyle = -1;
   };
 
   // Both descriptors must be terminals; otherwise returns false with `error`
@@ -33,6 +35,9 @@ class Session {
   // Gives the terminal back: modes, colours, cursor, main screen. Idempotent.
   void Restore();
   bool started() const { return started_; }
+
+  // The cursor style to put back on restore, once the terminal has told it.
+  void SetCursorStyle(int style);
 
   // Writes all of `bytes`; false when the terminal is gone.
   bool Write(std::string_view bytes);
@@ -49,7 +54,7 @@ class Session {
 
   // The bytes that set the terminal up and give it back, for tests.
   static std::string SetupBytes();
-  static std::string RestoreBytes(bool cursorShape);
+  static std::string RestoreBytes(int cursorStyle = -1);
 
  private:
   Options options_{};

@@ -17,7 +17,10 @@ struct Settings {
   TerminalFeatures features{};
   GlyphTable glyphs{};  // in the codeset of the locale, or VUPC_CHARSET's
   bool usable = true;   // false for TERM=dumb, which has no cursor addressing
-  std::string error;    // a malformed setting: the program cannot start
+  // VUPC_CURSOR_STYLE: `drawn` (the default; the cell shows the adapter's
+  // cursor) or `terminal` (the terminal's own, the default on the Linux console).
+  bool drawCursor = true;
+  std::string error;  // a malformed setting: the program cannot start
 };
 
 // `env` returns a variable's value or nullptr. The colour depth is, first to
