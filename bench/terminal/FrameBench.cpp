@@ -5,7 +5,8 @@
 // for truecolour unless --depth picks one. The CPU time is the median of
 // --runs runs (5), each repeating the sequence for at least 50 ms.
 //
-//   terminal_frames_bench [--depth 16|256|truecolor|none] [--runs N] [--out DIR] [--check DIR] [--trace WORKLOAD]
+//   terminal_frames_bench [--depth 16|256|truecolor|none] [--runs N] [--workload NAME] [--out DIR] [--check DIR]
+//   [--trace WORKLOAD]
 //
 // --out writes DIR/<workload>.ans, every frame's bytes after the set-up, for
 // replaying in any terminal (cat file; the screen must be 80x25 or larger).
@@ -84,27 +85,31 @@ void PrintTrace(const Workload& w, std::size_t f, const std::string& out) {
 }
 
 // One table: every workload through the renderer and the plain diff.
-void Table(ColorDepth depth, int runs, const std::string& outDir, const std::string& trace) {
+void Table(ColorDepth depth, int runs, const std::string& outDir, const std::string& trace, const std::string& only) {
   std::printf("\n%s colours, frames 2..N, CPU the median of %d runs\n", hosts::term::Name(depth), runs);
   std::printf("%-9s %6s | %14s %11s %6s | %14s %11s %6s\n", "workload", "frames", "renderer B/fr", "plain B/fr",
               "ratio", "renderer us/fr", "plain us/fr", "ratio");
   for (const Workload& w : bench::frames::AllWorkloads()) {
-    pc::Display d;
-    d.cursor.visible = false;
+    if (!only.empty() && w.name != only) continue;
+    // The renderer takes a display, the plain diff the cells: both made
+    // before the clock runs.
+    std::vector<pc::Display> displays(w.frames.size());
+    for (std::size_t f = 0; f < w.frames.size(); ++f) {
+      displays[f].cursor.visible = false;
+      displays[f].cells = w.frames[f];
+    }
     hosts::term::Renderer renderer;
     bench::PlainDiffRenderer plain(depth);
     std::string out, all;
     const auto startRenderer = [&] {
       renderer = hosts::term::Renderer(hosts::term::RenderOptions{depth, {}});
       renderer.SetTerminalSize(25, 80);
-      d.cells = w.frames[0];
       out.clear();
-      renderer.Render(d, true, true, out);
+      renderer.Render(displays[0], true, true, out);
     };
     const auto renderRenderer = [&](std::size_t f) {
-      d.cells = w.frames[f];
       out.clear();
-      renderer.Render(d, true, true, out);
+      renderer.Render(displays[f], true, true, out);
     };
     const auto startPlain = [&] {
       plain = bench::PlainDiffRenderer(depth);
@@ -146,7 +151,7 @@ void Table(ColorDepth depth, int runs, const std::string& outDir, const std::str
 
 int main(int argc, char** argv) {
   std::vector<ColorDepth> depths = {ColorDepth::Ansi16, ColorDepth::TrueColor};
-  std::string outDir, checkDir, trace;
+  std::string outDir, checkDir, trace, only;
   int runs = 5;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -156,6 +161,9 @@ int main(int argc, char** argv) {
                 : value == "truecolor" ? ColorDepth::TrueColor
                 : value == "none"      ? ColorDepth::None
                                        : ColorDepth::Ansi16};
+      ++i;
+    } else if (arg == "--workload") {
+      only = value;
       ++i;
     } else if (arg == "--runs") {
       runs = std::max(1, std::atoi(value.c_str()));
@@ -170,9 +178,10 @@ int main(int argc, char** argv) {
       checkDir = value;
       ++i;
     } else {
-      std::fprintf(
-          stderr, "usage: %s [--depth 16|256|truecolor|none] [--runs N] [--out DIR] [--check DIR] [--trace WORKLOAD]\n",
-          argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--depth 16|256|truecolor|none] [--runs N] [--workload NAME] [--out DIR] [--check DIR] "
+                   "[--trace WORKLOAD]\n",
+                   argv[0]);
       return 2;
     }
   }
@@ -186,6 +195,7 @@ int main(int argc, char** argv) {
     }
   }
   // --out and --trace take the first table's depth.
-  for (std::size_t i = 0; i < depths.size(); ++i) Table(depths[i], runs, i == 0 ? outDir : "", i == 0 ? trace : "");
+  for (std::size_t i = 0; i < depths.size(); ++i)
+    Table(depths[i], runs, i == 0 ? outDir : "", i == 0 ? trace : "", only);
   return status;
 }

@@ -62,7 +62,7 @@ TEST_P(ColourRendering, AllCodesWithAllAttributesInBothBlinkModesAndPhases) {
 }
 
 // Random drawing of the kinds a program does (filled boxes, text, scrolled
-// windows, single cells), checked after every frame, with every optional
+// windows, single cells), checked after every frame in both blink phases, with every optional
 // control sequence on and off and with the screen placed inside a larger terminal.
 TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
   const ColorDepth depth = GetParam();
@@ -104,10 +104,12 @@ TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
           for (int i = 0; i < 20; ++i)
             d.cells[static_cast<std::size_t>(pick(0, 1999))] = static_cast<std::uint16_t>(pick(0, 65535));
         }
+        // The blink phase turns now and then: blinking cells change with it.
+        const bool blinkOn = frame / 7 % 2 == 0;
         out.clear();
-        renderer.Render(d, true, true, out);
+        renderer.Render(d, blinkOn, true, out);
         vt.Feed(out);
-        ASSERT_EQ(Differences(vt, d, depth, true, (termRows - 25) / 2, (termCols - 80) / 2), "")
+        ASSERT_EQ(Differences(vt, d, depth, blinkOn, (termRows - 25) / 2, (termCols - 80) / 2), "")
             << "frame " << frame << " op " << op << " optional sequences " << optional << " terminal " << termCols
             << "x" << termRows;
       }

@@ -40,7 +40,8 @@ class Renderer::Frame {
   void RenderNotice(int rows, int cols, std::string& out);
   void FullReset(std::string& out);
   void ApplyScroll(const Scroll& scroll, std::string& out);
-  void DrawCells(std::string& out);
+  void UpdateLooks(const pc::Display& display, bool cursorOn);
+  void DrawCells(const std::uint8_t* rows, std::string& out);
   void DrawRun(const Run& run, std::string& out);
   Saved Save() const;
   void Load(const Saved& saved);
@@ -58,6 +59,14 @@ class Renderer::Frame {
   std::vector<std::uint32_t> sent_;
   int rows_ = 0, cols_ = 0, top_ = 0, left_ = 0;
   std::vector<std::uint32_t> looks_;  // the frame being drawn, same layout
+  // The first pass: the cells looks_ were made from (valid while
+  // looksValid_), the rows of this frame whose looks changed (after a frame
+  // is drawn the terminal shows looks_, so only those can need bytes), rows
+  // with a blinking cell, and the cell the drawn cursor took (-1: none).
+  std::vector<std::uint16_t> cells_;
+  bool looksValid_ = false;
+  std::vector<std::uint8_t> dirty_, rowBlinks_;
+  int cursorCell_ = -1;
   ScrollFinder scrolls_;
   std::vector<Run> runs_;
   RunOrderer orderer_;
@@ -85,6 +94,7 @@ void Renderer::Frame::SetTerminalSize(int rows, int cols) {
 
 void Renderer::Frame::Invalidate() {
   rows_ = 0;
+  looksValid_ = false;
   notice_ = false;
   pen_ = Pen{};
   curRow_ = curCol_ = -1;
@@ -236,8 +246,6 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, bool blinkOn, bool cursor
     scrolls_.Reset(rows);
     FullReset(out);
   }
-  const std::size_t n = static_cast<std::size_t>(rows * cols);
-  looks_.resize(n);
   // The look of every attribute, once per kind of display and blink phase:
   // for a drawn character (code 'A' stands for any) and for a blank.
   const int key = (d.mono ? 1 : 0) | (d.blink ? 2 : 0) | (blinkOn ? 4 : 0);
@@ -249,32 +257,43 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, bool blinkOn, bool cursor
       blankLook_[a] = Pack(CellLook(' ', attr, d.mono, d.blink, blinkOn, options_.depth));
     }
     tableKey_ = key;
+    looksValid_ = false;
   }
+  if (fresh) looksValid_ = false;
+  UpdateLooks(d, cursorOn);
   bool blinking = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint16_t cell = d.cells[i];
-    const auto code = static_cast<std::uint8_t>(cell);
-    const unsigned attr = cell >> 8;
-    blinking |= (attr & 0x80) != 0;
-    const std::uint32_t drawn = drawnLook_[attr];
-    looks_[i] = (IsBlankCode(code) || (drawn & 0x80000000u)) ? blankLook_[attr] : drawn | code;
-  }
+  for (const std::uint8_t b : rowBlinks_) blinking |= b != 0;
   use.blinkingCells = blinking && d.blink;
-  if (options_.drawCursor) DrawnCursor(d, cursorOn);
+  bool anyDirty = false;
+  for (const std::uint8_t b : dirty_) anyDirty |= b != 0;
+  if (!anyDirty) {  // the terminal shows this frame already: at most the cursor
+    RenderCursor(d, cursorOn, out);
+    use.cursorShown = d.cursor.visible;
+    return use;
+  }
 
   if (options_.features.scroll && !fresh) {
     // Moving rows pays only sometimes: draw the frame both ways, keep the shorter.
     Scroll scroll;
-    if (scrolls_.Find(looks_, sent_, rows_, cols_, scroll)) {
+    if (scrolls_.Find(looks_, sent_, rows_, cols_, dirty_.data(), scroll)) {
       const Saved before = Save();
       std::string moved;
       ApplyScroll(scroll, moved);
-      DrawCells(moved);
+      DrawCells(nullptr, moved);  // the scroll moved rows that did not change
       RenderCursor(d, cursorOn, moved);
       const Saved after = Save();
       Load(before);
+      // Drawing without the scroll sends at least a byte a run: when that is
+      // already more, the scroll wins without drawing the other way.
+      FindRuns(looks_, sent_, rows_, cols_, dirty_.data(), runs_);
+      if (moved.size() < runs_.size()) {
+        Load(after);
+        out += moved;
+        use.cursorShown = d.cursor.visible;
+        return use;
+      }
       std::string drawn;
-      DrawCells(drawn);
+      DrawCells(dirty_.data(), drawn);
       RenderCursor(d, cursorOn, drawn);
       if (moved.size() < drawn.size()) {
         Load(after);
@@ -286,10 +305,67 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, bool blinkOn, bool cursor
       return use;
     }
   }
-  DrawCells(out);
+  DrawCells(dirty_.data(), out);
   RenderCursor(d, cursorOn, out);
   use.cursorShown = d.cursor.visible;
   return use;
+}
+
+// The first pass: looks_ made again only where the cells changed (all of
+// them when the kind of display or the blink phase did, or after a fresh
+// start), and the rows that changed marked.
+void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
+  const std::size_t n = static_cast<std::size_t>(rows_ * cols_);
+  const auto cols = static_cast<std::size_t>(cols_);
+  const auto lookOf = [this](std::uint16_t cell) {
+    const auto code = static_cast<std::uint8_t>(cell);
+    const std::uint32_t drawn = drawnLook_[cell >> 8];
+    return (IsBlankCode(code) || (drawn & 0x80000000u)) ? blankLook_[cell >> 8] : drawn | code;
+  };
+  dirty_.assign(static_cast<std::size_t>(rows_), 0);
+  rowBlinks_.resize(static_cast<std::size_t>(rows_));
+  if (!looksValid_ || cells_.size() != n || looks_.size() != n) {
+    looks_.resize(n);
+    cells_.assign(d.cells.begin(), d.cells.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t i = 0; i < n; ++i) looks_[i] = lookOf(cells_[i]);
+    dirty_.assign(static_cast<std::size_t>(rows_), 1);
+    for (std::size_t r = 0; r < dirty_.size(); ++r) {
+      rowBlinks_[r] = 0;
+      for (std::size_t c = 0; c < cols; ++c) rowBlinks_[r] |= (cells_[r * cols + c] & 0x8000) != 0;
+    }
+    looksValid_ = true;
+  } else {
+    for (std::size_t r = 0; r < dirty_.size(); ++r) {
+      const std::uint16_t* now = d.cells.data() + r * cols;
+      std::uint16_t* was = cells_.data() + r * cols;
+      if (std::memcmp(now, was, cols * sizeof *now) == 0) continue;  // most rows
+      dirty_[r] = 1;
+      std::uint8_t blinks = 0;
+      for (std::size_t c = 0; c < cols; ++c) {
+        blinks |= (now[c] & 0x8000) != 0;
+        if (now[c] == was[c]) continue;
+        was[c] = now[c];
+        looks_[r * cols + c] = lookOf(now[c]);
+      }
+      rowBlinks_[r] = blinks;
+    }
+  }
+  // The drawn cursor: its old cell back to the plain look, its new one marked.
+  if (cursorCell_ >= 0 && static_cast<std::size_t>(cursorCell_) < n) {
+    const auto i = static_cast<std::size_t>(cursorCell_);
+    looks_[i] = lookOf(cells_[i]);
+    dirty_[i / cols] = 1;
+  }
+  cursorCell_ = -1;
+  if (options_.drawCursor && d.cursor.visible && cursorOn && d.cursor.row < rows_ && d.cursor.col < cols_) {
+    const std::size_t i = static_cast<std::size_t>(d.cursor.row * cols_ + d.cursor.col);
+    const std::uint32_t before = looks_[i];
+    DrawnCursor(d, cursorOn);
+    if (looks_[i] != before) {
+      cursorCell_ = static_cast<int>(i);
+      dirty_[i / cols] = 1;
+    }
+  }
 }
 
 Renderer::Frame::Saved Renderer::Frame::Save() const {
@@ -307,8 +383,9 @@ void Renderer::Frame::Load(const Saved& s) {
   decGraphics_ = s.decGraphics;
 }
 
-void Renderer::Frame::DrawCells(std::string& out) {
-  FindRuns(looks_, sent_, rows_, cols_, runs_);
+// `rows`: the rows that may differ from what the terminal shows (nullptr: any).
+void Renderer::Frame::DrawCells(const std::uint8_t* rows, std::string& out) {
+  FindRuns(looks_, sent_, rows_, cols_, rows, runs_);
   if (runs_.empty()) return;
   orderer_.Order(runs_, looks_, Moves(), curRow_, curCol_);
   for (const Run& run : runs_) DrawRun(run, out);

@@ -9,9 +9,10 @@
 namespace hosts::term {
 
 void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
-              std::vector<Run>& runs) {
+              const std::uint8_t* only, std::vector<Run>& runs) {
   runs.clear();
   for (int r = 0; r < rows; ++r) {
+    if (only && !only[r]) continue;
     const std::uint32_t* l = &looks[static_cast<std::size_t>(r * cols)];
     const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
     if (std::memcmp(l, s, static_cast<std::size_t>(cols) * sizeof *l) == 0) continue;  // most rows

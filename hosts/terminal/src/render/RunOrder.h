@@ -16,9 +16,10 @@ struct Run {
 };
 
 // The runs that take `sent` to `looks` (rows x cols packed looks), in row
-// order: cells alike, each run up to the last one that changed.
+// order: cells alike, each run up to the last one that changed. Only the rows
+// marked in `only` are looked at (nullptr: all).
 void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
-              std::vector<Run>& runs);
+              const std::uint8_t* only, std::vector<Run>& runs);
 
 class RunOrderer {
  public:

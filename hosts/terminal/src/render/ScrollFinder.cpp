@@ -9,22 +9,30 @@ namespace hosts::term {
 
 namespace {
 
+// Four independent lanes, so the multiplies overlap: a row costs a few dozen
+// cycles. Equal rows hash equal; a collision only costs a comparison.
 std::uint64_t HashRow(const std::uint32_t* cells, int count) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (int i = 0; i < count; ++i) h = (h ^ cells[i]) * 1099511628211ull;
-  return h;
+  std::uint64_t h[4] = {1469598103934665603ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull};
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    for (int k = 0; k < 4; ++k) h[k] = (h[k] ^ cells[i + k]) * 1099511628211ull;
+  }
+  for (; i < count; ++i) h[0] = (h[0] ^ cells[i]) * 1099511628211ull;
+  return (h[0] * 31 + h[1]) * 31 + h[2] + (h[3] << 1 | h[3] >> 63);
 }
 
 }  // namespace
 
 bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows,
-                        int cols, Scroll& found) {
+                        int cols, const std::uint8_t* rowChanged, Scroll& found) {
   rowHash_.resize(static_cast<std::size_t>(rows));
   sentHash_.resize(static_cast<std::size_t>(rows));
   changed_.resize(static_cast<std::size_t>(rows));
   std::vector<int>& changed = changed_;
   int totalChanged = 0;
   for (int r = 0; r < rows; ++r) {
+    changed[static_cast<std::size_t>(r)] = 0;
+    if (rowChanged && !rowChanged[r]) continue;
     const std::uint32_t* l = &looks[static_cast<std::size_t>(r * cols)];
     const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
     int n = 0;
@@ -43,6 +51,15 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
     }
     rowHash_[i] = changed[i] ? HashRow(&looks[i * static_cast<std::size_t>(cols)], cols) : sentHash_[i];
   }
+  // A scroll saves something only when a changed row now shows what another
+  // row showed: look for one before trying every distance.
+  bool moved = false;
+  for (int r = 0; r < rows && !moved; ++r) {
+    if (!changed[static_cast<std::size_t>(r)]) continue;
+    for (int o = 0; o < rows && !moved; ++o)
+      moved = o != r && rowHash_[static_cast<std::size_t>(r)] == sentHash_[static_cast<std::size_t>(o)];
+  }
+  if (!moved) return false;
   auto same = [&](int newRow, int oldRow) {
     return rowHash_[static_cast<std::size_t>(newRow)] == sentHash_[static_cast<std::size_t>(oldRow)] &&
            std::memcmp(&looks[static_cast<std::size_t>(newRow * cols)], &sent[static_cast<std::size_t>(oldRow * cols)],

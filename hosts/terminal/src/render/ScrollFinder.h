@@ -23,9 +23,10 @@ class ScrollFinder {
   }
 
   // The scroll that saves the most cells from `sent` (the terminal) to `looks`
-  // (the new frame), both rows x cols; false when none pays.
+  // (the new frame), both rows x cols; false when none pays. Rows not marked
+  // in `changed` (when given) are the same in both.
   bool Find(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
-            Scroll& found);
+            const std::uint8_t* changed, Scroll& found);
 
  private:
   std::vector<std::uint64_t> rowHash_, sentHash_;

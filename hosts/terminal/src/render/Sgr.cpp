@@ -38,6 +38,10 @@ void AddColor(Seq& s, ColorDepth depth, bool background, std::uint8_t color) {
 }  // namespace
 
 void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s) {
+  if (pen.known && pen.flags == look.flags &&
+      (depth == ColorDepth::None || (look.bg == pen.bg && (look.fg == Look::kAnyColor || look.fg == pen.fg)))) {
+    return;  // the pen draws it already (most cells of a run of text)
+  }
   const std::size_t before = s.size;
   s.Add("\x1b[");
   const std::size_t start = s.size;
