@@ -69,12 +69,18 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     await page.close();
   });
 
-  test('keys of every kind advance it through its 24 prompts, none lost or doubled, to its end', async () => {
+  test('keys of every kind advance it through its 24 prompts as the BIOS words for them, none lost or doubled', async () => {
     const page = await h.open(browser, server, '?speed=0');  // its pages' delays pass at once
-    // Keys the demo's read (INT 16h AH=00h) takes: one each per prompt.
-    const keys = ['Enter', 'Space', 'a', 'Shift+B', 'F1', 'Shift+F5', 'Control+F10', 'Alt+x', 'ArrowDown', 'Control+ArrowLeft',
-      'Home', 'PageDown', 'Delete', 'Insert', 'Tab', 'Shift+Tab', 'Backspace', '7', 'Numpad8', 'NumpadEnter', 'F10',
-      'Control+c', 'Alt+a', 'z'];
+    // Keys the demo's read (INT 16h AH=00h) takes, one per prompt, and the
+    // words the BIOS gives the program for them (scan code high, character low).
+    const presses = [
+      ['Enter', 0x1c0d], ['Space', 0x3920], ['a', 0x1e61], ['Shift+B', 0x3042], ['F1', 0x3b00], ['Shift+F5', 0x5800],
+      ['Control+F10', 0x6700], ['Alt+x', 0x2d00], ['ArrowDown', 0x50e0], ['Control+ArrowLeft', 0x73e0],
+      ['Home', 0x47e0], ['PageDown', 0x51e0], ['Delete', 0x53e0], ['Insert', 0x52e0], ['Tab', 0x0f09],
+      ['Shift+Tab', 0x0f00], ['Backspace', 0x0e08], ['7', 0x0837], ['Numpad8', 0x4800], ['NumpadEnter', 0xe00d],
+      ['F10', 0x4400], ['Control+c', 0x2e03], ['Alt+a', 0x1e00], ['z', 0x2c7a],
+    ];
+    const keys = presses.map(([key]) => key);
     assert.equal(keys.length, 24);
     for (let n = 1; n <= 24; n++) {
       const s = await h.prompt(page, n);
@@ -86,6 +92,7 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     const end = await h.ended(page);
     assert.equal(end.status, 1);
     assert.equal(end.keyReads, 24);
+    assert.deepEqual(end.keys.map((k) => k.toString(16)), presses.map(([, word]) => word.toString(16)));
     assert.deepEqual(page.errors, []);
     await page.close();
   });

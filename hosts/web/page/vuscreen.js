@@ -28,6 +28,7 @@
     cursorOn: true,
     waiting: false,      // the program waits for a key
     keyReads: 0,         // key reads the program has begun (a prompt is one)
+    keys: [],            // the keys it has read, as the BIOS gave them (scan code high, character low)
     text: '',            // the screen as text, a line per row
     ended: false,
     status: null,        // the exit status, once ended
@@ -123,6 +124,9 @@
       api.status = code;
       say(`${program} has ended with exit status ${code}.`, true);
       showHint();
+    },
+    keyRead(key) {
+      api.keys.push(key);
     },
     nextEvent() {
       return events.shift();

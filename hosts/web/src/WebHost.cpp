@@ -19,6 +19,7 @@ EM_JS(void, vu_state, (int waiting, double keyReads, const char* text, int textL
   Module.vuPage.state(!!waiting, keyReads, textLength < 0 ? null : UTF8ToString(text, textLength));
 });
 EM_JS(void, vu_exit, (int status), { Module.vuPage.exited(status); });
+EM_JS(void, vu_key_read, (int key), { Module.vuPage.keyRead(key); });
 EM_JS(double, vu_local_ms, (), {
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
@@ -128,6 +129,7 @@ std::uint16_t WebHost::ReadKey() {
   waitingForKey_ = false;
   const std::uint16_t key = keys_.front();
   keys_.pop_front();
+  vu_key_read(key);
   return key;
 }
 
