@@ -65,4 +65,22 @@ TEST(Presenter, GivesTheRenderersPictureAndRedrawsOnlyWhatChanges) {
   EXPECT_EQ(Rgb(p), raster::RenderFrame(m.Display(), raster::Cp437Fonts(), {}, p.Phase()));
 }
 
+TEST(Presenter, AVisibleCursorBlinksOnTheCanvas) {
+  hosts::HeadlessMachine m({.adapter = pc::AdapterKind::VGA});
+  vuscreen::VuInit();
+  vuscreen::GoToRC(3, 5);
+  vuscreen::SetCursor(vuscreen::CursorInitial);
+  Presenter p;
+  ASSERT_TRUE(p.Update(m.pc(), 0));
+  ASSERT_TRUE(p.Phase().cursorOn);
+  const auto next = p.NextChange(0);
+  ASSERT_TRUE(next.has_value());  // nothing blinks but the cursor
+  EXPECT_EQ(*next, raster::NextBlinkChange(pc::AdapterKind::VGA, 0));
+  const raster::Image on = Rgb(p);
+  ASSERT_TRUE(p.Update(m.pc(), *next));
+  EXPECT_FALSE(p.Phase().cursorOn);
+  EXPECT_NE(Rgb(p), on);  // its lines go out, as the renderer draws the off phase
+  EXPECT_EQ(Rgb(p), raster::RenderFrame(m.Display(), raster::Cp437Fonts(), {}, {.cursorOn = false, .charsOn = true}));
+}
+
 }  // namespace
