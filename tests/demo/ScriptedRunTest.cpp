@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DemoRun.h"
+#include "vuscreen/Version.h"
 
 namespace vudemo_test {
 namespace {
@@ -26,10 +27,8 @@ struct Outcome {
   std::string output;  // standard output and standard error
 };
 
-// Runs VUDEMO headless with `settings` ("NAME=value ...", shell-quoted by the caller).
-Outcome RunHeadless(const std::string& settings) {
-  const std::string command = "env VUPC_HOST=headless " + settings + " '" + VUDEMO_BINARY + "' 2>&1 </dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
+Outcome RunCommand(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1 </dev/null").c_str(), "r");
   if (pipe == nullptr) return {};
   Outcome out;
   std::array<char, 512> buf{};
@@ -37,6 +36,11 @@ Outcome RunHeadless(const std::string& settings) {
   const int status = pclose(pipe);
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return out;
+}
+
+// Runs VUDEMO headless with `settings` ("NAME=value ...", shell-quoted by the caller).
+Outcome RunHeadless(const std::string& settings) {
+  return RunCommand("env VUPC_HOST=headless " + settings + " '" + VUDEMO_BINARY + "'");
 }
 
 std::string Read(const fs::path& path) {
@@ -219,6 +223,14 @@ TEST_F(ScriptedDemo, BadSettingsAreRefusedBeforeTheProgramStarts) {
     EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
     EXPECT_FALSE(fs::exists(dir / "001.txt")) << c.settings;
   }
+}
+
+// The version, on the terminal host's default and with no terminal at all:
+// answered before the library starts, so nothing asks for a screen.
+TEST(DemoProcess, VersionAnswersWithoutAScreen) {
+  const Outcome o = RunCommand("env -u VUPC_HOST '" + std::string(VUDEMO_BINARY) + "' --version");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.output, "VUDEMO " VUSCREEN_VERSION " (VUSCREEN " VUSCREEN_VERSION ")\n");
 }
 
 }  // namespace
