@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -85,6 +86,25 @@ class ScriptedHost final : public HeadlessHost {
       End(adapter::kExitScriptRanOut);
     }
     return HeadlessHost::ReadKey();
+  }
+
+  // A program that polls for a key (INT 16h AH=01h) after the script's last
+  // would go on for ever: after this many looks in a row it has run out too.
+  static constexpr std::size_t kLooksBeforeEnd = 1'000'000;
+
+  std::optional<std::uint16_t> PeekKey() override {
+    const auto key = HeadlessHost::PeekKey();
+    if (key) return key;
+    if (++emptyLooks_ == kLooksBeforeEnd) {
+      const std::size_t prompt = KeysRead() + 1;
+      if (pc_ != nullptr) Look(prompt, pc_->Snapshot());
+      std::fprintf(stderr,
+                   "VUPC_KEYS: the key script ran out: the program keeps looking for key %zu (%zu times) and the "
+                   "script has %zu keys\n",
+                   prompt, emptyLooks_, KeysRead());
+      End(adapter::kExitScriptRanOut);
+    }
+    return std::nullopt;
   }
 
   [[noreturn]] void Exit(int status) override {
@@ -187,6 +207,7 @@ class ScriptedHost final : public HeadlessHost {
   std::map<std::size_t, fs::path> expected_;
   bool expecting_ = false;
   bool ended_ = false;
+  std::size_t emptyLooks_ = 0;  // PeekKey calls that found the script empty
 };
 
 }  // namespace
