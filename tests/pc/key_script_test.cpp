@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/HeadlessHost.h"
 #include "hosts/KeyScript.h"
 #include "pc/Keys.h"
 
@@ -62,6 +63,17 @@ TEST(KeyScript, BadWordsAreRefusedWithTheirLine) {
     EXPECT_EQ(script.error, c.error) << c.script;
     EXPECT_TRUE(script.keys.empty()) << c.script;
   }
+}
+
+// The same words straight into a headless host's script, for C++ tests.
+TEST(KeyScript, AHeadlessHostTakesTheWords) {
+  hosts::HeadlessHost host;
+  host.Script("down \"ok\" esc*2");
+  EXPECT_EQ(host.KeysLeft(), 5u);
+  EXPECT_EQ(host.ReadKey(), pc::keys::Down);
+  EXPECT_EQ(host.ReadKey(), 0x186F);
+  EXPECT_THROW(host.Script("enter entr"), std::invalid_argument);
+  EXPECT_EQ(host.KeysLeft(), 3u);  // a bad script adds nothing
 }
 
 }  // namespace

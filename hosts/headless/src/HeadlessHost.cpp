@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hosts/KeyScript.h"
 #include "pc/Keys.h"
 
 namespace hosts {
@@ -30,6 +31,12 @@ void HeadlessHost::Type(std::string_view text) {
     }
     script_.push_back(*key);
   }
+}
+
+void HeadlessHost::Script(std::string_view words) {
+  const KeyScript script = ParseKeyScript(words);
+  if (!script.error.empty()) throw std::invalid_argument(script.error);
+  for (const std::uint16_t key : script.keys) script_.push_back(key);
 }
 
 std::uint16_t HeadlessHost::ReadKey() {
