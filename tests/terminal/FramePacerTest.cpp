@@ -5,10 +5,9 @@
 
 namespace {
 
-using hosts::term::BlinkPhases;
-using hosts::term::BlinkPhasesAt;
-using hosts::term::BlinkRate;
 using hosts::term::FramePacer;
+using pc::BlinkAt;
+using pc::BlinkPhase;
 
 TEST(FramePacer, ACappedFrameWaitsOneSixtiethOfASecondAfterTheLast) {
   FramePacer pacer;
@@ -34,18 +33,21 @@ TEST(FramePacer, AHeldFrameIsDueWhenTheIntervalEndsAndNotBefore) {
 }
 
 TEST(FramePacer, BlinkPhasesChangeExactlyAtTheAdapterRate) {
-  const BlinkRate mda{160'000, 320'000};  // the cursor twice as fast as characters
-  EXPECT_EQ(BlinkPhasesAt(0, mda), (BlinkPhases{true, true}));
-  EXPECT_EQ(BlinkPhasesAt(159'999, mda), (BlinkPhases{true, true}));
-  EXPECT_EQ(BlinkPhasesAt(160'000, mda), (BlinkPhases{true, false}));
-  EXPECT_EQ(BlinkPhasesAt(319'999, mda), (BlinkPhases{true, false}));
-  EXPECT_EQ(BlinkPhasesAt(320'000, mda), (BlinkPhases{false, true}));
-  EXPECT_EQ(BlinkPhasesAt(640'000, mda), (BlinkPhases{true, true}));
+  // An MDA at 50.08 Hz: the cursor changes every 8 frames (the 8th frame
+  // starts at 159,744.4 us), characters every 16.
+  const auto mda = [](std::uint64_t t) { return BlinkAt(pc::AdapterKind::MDA, t); };
+  EXPECT_EQ(mda(0), (BlinkPhase{.cursorOn = true, .charsOn = true}));
+  EXPECT_EQ(mda(159'744), (BlinkPhase{.cursorOn = true, .charsOn = true}));
+  EXPECT_EQ(mda(159'745), (BlinkPhase{.cursorOn = false, .charsOn = true}));
+  EXPECT_EQ(mda(319'488), (BlinkPhase{.cursorOn = false, .charsOn = true}));
+  EXPECT_EQ(mda(319'489), (BlinkPhase{.cursorOn = true, .charsOn = false}));
+  EXPECT_EQ(mda(638'978), (BlinkPhase{.cursorOn = true, .charsOn = true}));
 }
 
 TEST(FramePacer, ABlinkPhaseChangeRedrawsOnlyAFrameThatShowsWhatBlinks) {
-  const BlinkRate vga{228'290, 228'290};
-  const BlinkPhases before = BlinkPhasesAt(228'289, vga), after = BlinkPhasesAt(228'290, vga);
+  // A VGA's characters change at frame 32, 456,581.9 us after the start.
+  const BlinkPhase before = BlinkAt(pc::AdapterKind::VGA, 456'581), after = BlinkAt(pc::AdapterKind::VGA, 456'582);
+  ASSERT_NE(before.charsOn, after.charsOn);
   FramePacer still, cells, cursor;
   still.Drawn(0, before, {false, false});
   cells.Drawn(0, before, {true, false});

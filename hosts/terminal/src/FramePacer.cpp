@@ -2,10 +2,6 @@
 
 namespace hosts::term {
 
-BlinkPhases BlinkPhasesAt(std::uint64_t t, const BlinkRate& rate) {
-  return BlinkPhases{(t / rate.charPhaseUs) % 2 == 0, (t / rate.cursorPhaseUs) % 2 == 0};
-}
-
 int FramePacer::SleepMs(std::uint64_t now) const {
   constexpr int kFrameMs = static_cast<int>((kFrameIntervalUs + 999) / 1000);
   if (!held_) return kFrameMs;

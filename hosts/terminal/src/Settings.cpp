@@ -95,17 +95,4 @@ Settings SettingsFromEnvironment() {
   return DetectSettings([](const char* name) { return std::getenv(name); });
 }
 
-BlinkRate BlinkRateOf(pc::AdapterKind adapter) {
-  // VGA: 70.09 Hz, cursor and characters change every 16 frames. EGA: the same
-  // counts at its ~60 Hz. CGA: both every 8 frames at 59.92 Hz. MDA (6845 at
-  // 50 Hz): the cursor every 8 frames, characters every 16.
-  switch (adapter) {
-    case pc::AdapterKind::VGA: return {228'290, 228'290};
-    case pc::AdapterKind::EGA: return {266'670, 266'670};
-    case pc::AdapterKind::CGA: return {133'510, 133'510};
-    case pc::AdapterKind::MDA: return {160'000, 320'000};
-  }
-  return {228'290, 228'290};
-}
-
 }  // namespace hosts::term

@@ -183,7 +183,7 @@ void TerminalHost::Update(bool force, bool capped) {
     dirty = true;
   }
   const std::uint64_t now = Micros(Clock::now() - epoch_);
-  const term::BlinkPhases phases = term::BlinkPhasesAt(now, term::BlinkRateOf(pc->adapter()));
+  const pc::BlinkPhase phases = pc::BlinkAt(pc->adapter(), now);
   if (pacer_.held() || pacer_.BlinkChanged(phases)) dirty = true;
   if (!dirty) return;
   if (!pacer_.MayDraw(now, capped && haveDisplay_)) {
@@ -196,7 +196,7 @@ void TerminalHost::Update(bool force, bool capped) {
     haveDisplay_ = true;
   }
   frame_.clear();
-  const term::FrameUse use = renderer_.Render(display_, phases.charOn, phases.cursorOn, frame_);
+  const term::FrameUse use = renderer_.Render(display_, phases.charsOn, phases.cursorOn, frame_);
   if (!frame_.empty()) {
     session_.Write(frame_);
     recording_.Output(frame_);

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "hosts/raster/Font.h"
+#include "pc/Blink.h"
 #include "pc/Display.h"
 
 namespace hosts::raster {
@@ -75,20 +76,10 @@ struct RenderOptions {
   bool cgaDoubleLines = true;  // CGA: show each of the 200 lines twice
 };
 
-// Which half of each blink cycle is showing.
-struct BlinkPhase {
-  bool cursorOn = true;  // the cursor is lit
-  bool charsOn = true;   // blinking characters show their foreground
-  friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
-};
-
-// The phase `microseconds` after the adapter started. Frames: VGA 70.09 Hz,
-// EGA 59.7 Hz, CGA 59.92 Hz, MDA 50.08 Hz. The cursor changes state every 16
-// frames on an EGA or VGA and every 8 on a CGA or MDA; characters every 32
-// frames on an EGA or VGA and every 16 on a CGA or MDA. Both start on.
-BlinkPhase BlinkAt(pc::AdapterKind adapter, std::uint64_t microseconds);
-// Microseconds from `microseconds` to the next change of BlinkAt's answer.
-std::uint64_t NextBlinkChange(pc::AdapterKind adapter, std::uint64_t microseconds);
+// The blink clock is the adapter's (pc/Blink.h); these names keep it at hand.
+using pc::BlinkAt;
+using pc::BlinkPhase;
+using pc::NextBlinkChange;
 
 // The adapter's own frame, before scaling: dots across and lines down.
 struct FrameSize {

@@ -1,22 +1,14 @@
 // Frame pacing: when a frame may go out, when a held-back one is due, and
-// which blink phases the adapter shows. Pure: the host gives it the time (in
+// whether a blink phase (pc::BlinkAt) calls for a new one. Pure: the host gives it the time (in
 // microseconds from any fixed start) and does the drawing and waiting itself.
 #pragma once
 
 #include <cstdint>
 
 #include "hosts/terminal/Renderer.h"
-#include "hosts/terminal/Settings.h"
+#include "pc/Blink.h"
 
 namespace hosts::term {
-
-// The adapter's blink phases at time `t`: characters with the blink bit shown
-// or not, the cursor lit or not. Both start shown at t = 0.
-struct BlinkPhases {
-  bool charOn = true, cursorOn = true;
-  friend bool operator==(const BlinkPhases&, const BlinkPhases&) = default;
-};
-BlinkPhases BlinkPhasesAt(std::uint64_t t, const BlinkRate& rate);
 
 class FramePacer {
  public:
@@ -34,12 +26,13 @@ class FramePacer {
 
   // True when the terminal no longer shows what the adapter shows at `now`
   // because a blink phase the last frame depends on has changed.
-  bool BlinkChanged(const BlinkPhases& now) const {
-    return (use_.blinkingCells && now.charOn != shown_.charOn) || (use_.cursorShown && now.cursorOn != shown_.cursorOn);
+  bool BlinkChanged(const pc::BlinkPhase& now) const {
+    return (use_.blinkingCells && now.charsOn != shown_.charsOn) ||
+           (use_.cursorShown && now.cursorOn != shown_.cursorOn);
   }
 
   // A frame drawn at `now` in the given phases, depending on them as `use` says.
-  void Drawn(std::uint64_t now, const BlinkPhases& phases, const FrameUse& use) {
+  void Drawn(std::uint64_t now, const pc::BlinkPhase& phases, const FrameUse& use) {
     last_ = now;
     shown_ = phases;
     use_ = use;
@@ -54,7 +47,7 @@ class FramePacer {
  private:
   std::uint64_t last_ = 0;
   bool held_ = false;
-  BlinkPhases shown_{};
+  pc::BlinkPhase shown_{};
   FrameUse use_{};
 };
 

@@ -37,12 +37,4 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env);
 std::string LocaleCodeset(const std::function<const char*(const char*)>& env);
 Settings SettingsFromEnvironment();
 
-// How fast the adapter blinks: microseconds per phase (on, then off) of the
-// cursor and of characters with the blink bit.
-struct BlinkRate {
-  std::uint32_t cursorPhaseUs;
-  std::uint32_t charPhaseUs;
-};
-BlinkRate BlinkRateOf(pc::AdapterKind adapter);
-
 }  // namespace hosts::term

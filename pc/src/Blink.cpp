@@ -1,8 +1,6 @@
-// The blink of the cursor and of characters, counted in frames of the
-// adapter's monitor.
-#include "hosts/raster/Renderer.h"
+#include "pc/Blink.h"
 
-namespace hosts::raster {
+namespace pc {
 
 namespace {
 
@@ -12,12 +10,12 @@ struct BlinkTiming {
   std::uint64_t charFrames;
 };
 
-BlinkTiming TimingOf(pc::AdapterKind adapter) {
+BlinkTiming TimingOf(AdapterKind adapter) {
   switch (adapter) {
-    case pc::AdapterKind::VGA: return {70086, 16, 32};
-    case pc::AdapterKind::EGA: return {59700, 16, 32};
-    case pc::AdapterKind::CGA: return {59923, 8, 16};
-    case pc::AdapterKind::MDA: return {50080, 8, 16};
+    case AdapterKind::VGA: return {70086, 16, 32};
+    case AdapterKind::EGA: return {59700, 16, 32};
+    case AdapterKind::CGA: return {59923, 8, 16};
+    case AdapterKind::MDA: return {50080, 8, 16};
   }
   return {70086, 16, 32};
 }
@@ -29,13 +27,13 @@ std::uint64_t FrameAt(const BlinkTiming& t, std::uint64_t microseconds) {
 
 }  // namespace
 
-BlinkPhase BlinkAt(pc::AdapterKind adapter, std::uint64_t microseconds) {
+BlinkPhase BlinkAt(AdapterKind adapter, std::uint64_t microseconds) {
   const BlinkTiming t = TimingOf(adapter);
   const std::uint64_t frame = FrameAt(t, microseconds);
   return {(frame / t.cursorFrames) % 2 == 0, (frame / t.charFrames) % 2 == 0};
 }
 
-std::uint64_t NextBlinkChange(pc::AdapterKind adapter, std::uint64_t microseconds) {
+std::uint64_t NextBlinkChange(AdapterKind adapter, std::uint64_t microseconds) {
   const BlinkTiming t = TimingOf(adapter);
   // The character period is a multiple of the cursor's, so the cursor's next
   // change comes first.
@@ -44,4 +42,4 @@ std::uint64_t NextBlinkChange(pc::AdapterKind adapter, std::uint64_t microsecond
   return at > microseconds ? at - microseconds : 1;
 }
 
-}  // namespace hosts::raster
+}  // namespace pc
