@@ -134,4 +134,93 @@ void PlanMove(const MoveContext& m, int fromRow, int fromCol, int tr, int tc, Se
   if (down.size < best.size && AddAlongRow(m, tr, fromCol, tc, best.size, down)) best = down;
 }
 
+namespace {
+
+std::size_t NumSize(int n) {  // what Seq::Num adds
+  std::size_t d = 1;
+  for (; n >= 10; n /= 10) ++d;
+  return d;
+}
+
+// AddRewrite's bytes for cells [from, to) of terminal row `tr`, or nothing
+// (limit reached or a cell the pen does not draw as it is).
+bool RewriteCost(const MoveContext& m, int tr, int from, int to, std::size_t limit, std::size_t& size) {
+  if (from < m.left || to > m.left + m.cols) return false;
+  const std::uint32_t* row = m.sent + static_cast<std::size_t>((tr - m.top) * m.cols);
+  for (int c = from; c < to; ++c) {
+    const std::uint32_t v = row[c - m.left];
+    if (!PenDraws(m.pen, v, m.depth)) return false;
+    const Glyph& g = LookGlyph(Unpack(v), *m.glyphs);
+    if (g.decGraphics != m.decGraphics || size + g.size >= limit) return false;
+    size += g.size;
+  }
+  return true;
+}
+
+// AddAlongRow's choice, by size: the best along-row size given `base`
+// bytes before it and a total below `limit`; false when none.
+bool AlongRowCost(const MoveContext& m, int tr, int from, int to, std::size_t limit, std::size_t base,
+                  std::size_t& out) {
+  bool found = false;
+  std::size_t best = 0;
+  const auto offer = [&](std::size_t c) {
+    if (base + c < limit && (!found || c < best)) {
+      best = c;
+      found = true;
+    }
+  };
+  const auto bound = [&] { return found ? best : limit - std::min(limit, base); };
+  const auto steps = [&](std::size_t prefix, int x) {
+    const int d = to - x;
+    if (d == 0) return offer(prefix);
+    if (d < 0 && d >= -3) {
+      offer(prefix + static_cast<std::size_t>(-d));
+    } else {
+      offer(prefix + 3 + (std::abs(d) != 1 ? NumSize(std::abs(d)) : 0));
+    }
+    if (d > 0) {
+      std::size_t c = prefix;
+      if (RewriteCost(m, tr, x, to, bound() + 1, c)) offer(c);
+    }
+  };
+  const auto withTabs = [&](std::size_t prefix, int x) {
+    steps(prefix, x);
+    if (!m.tabs) return;
+    for (int k = 0; k < 6 && x < to; ++k) {
+      x = NextTab(m, x);
+      ++prefix;
+      if (prefix >= bound()) break;
+      steps(prefix, x);
+    }
+  };
+  withTabs(0, from);
+  if (to != from) {
+    withTabs(1, 0);                              // CR first
+    offer(3 + (to != 0 ? NumSize(to + 1) : 0));  // CHA
+  }
+  if (!found) return false;
+  out = best;
+  return true;
+}
+
+}  // namespace
+
+std::size_t MoveCost(const MoveContext& m, int fromRow, int fromCol, int tr, int tc) {
+  std::size_t best = 3 + (tr != 0 || tc != 0 ? NumSize(tr + 1) : 0) + (tc != 0 ? 1 + NumSize(tc + 1) : 0);
+  if (fromRow < 0 || fromCol < 0) return best;
+  std::size_t down = 0;
+  const int dr = tr - fromRow;
+  if (dr > 0 && dr <= 4) {
+    down = static_cast<std::size_t>(dr);
+  } else if (dr == -1) {
+    down = 2;
+  } else if (dr != 0) {
+    down =
+        std::min<std::size_t>(3 + (std::abs(dr) != 1 ? NumSize(std::abs(dr)) : 0), 3 + (tr != 0 ? NumSize(tr + 1) : 0));
+  }
+  std::size_t along = 0;
+  if (down < best && AlongRowCost(m, tr, fromCol, tc, best, down, along)) best = down + along;
+  return best;
+}
+
 }  // namespace hosts::term

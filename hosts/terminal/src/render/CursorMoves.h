@@ -27,4 +27,8 @@ struct MoveContext {
 // not known) to (tr, tc).
 void PlanMove(const MoveContext& m, int fromRow, int fromCol, int tr, int tc, Seq& best);
 
+// The size PlanMove's `best` gets, reckoned without building any sequence:
+// what the run orderer weighs its orders by.
+std::size_t MoveCost(const MoveContext& m, int fromRow, int fromCol, int tr, int tc);
+
 }  // namespace hosts::term

@@ -397,14 +397,14 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
   const int run = r.count;
   const Look look = Unpack(v);
   MoveTo(r.row, r.col, out);
-  SetPen(pen_, look, options_.depth, out);
-  const Glyph& glyph = LookGlyph(look, options_.glyphs);
+  if (!PenDrawsLook(pen_, look, options_.depth)) SetPen(pen_, look, options_.depth, out);
+  const Glyph& glyph = look.flags & Look::kCursorGlyph ? LookGlyph(look, options_.glyphs) : options_.glyphs[look.glyph];
   if (glyph.decGraphics != decGraphics_) {
     out += glyph.decGraphics ? "\x1b(0" : "\x1b(B";
     decGraphics_ = glyph.decGraphics;
   }
   const std::string_view g = glyph.view();
-  out += g;
+  out.append(glyph.bytes, glyph.size);
   if (run > 1) {
     const std::size_t repeatCost = 3 + Digits(run - 1);
     // REP only after an ASCII character: tmux, for one, does not repeat a

@@ -44,7 +44,6 @@ void RunOrderer::Order(std::vector<Run>& runs, const std::vector<std::uint32_t>&
   const std::size_t n = runs.size();
   std::uint16_t move[kMaxOrdered + 1][kMaxOrdered];
   Look look[kMaxOrdered];
-  Seq seq;
   for (std::size_t to = 0; to < n; ++to)
     look[to] = Unpack(looks[static_cast<std::size_t>(runs[to].row * ctx.cols + runs[to].col)]);
   for (std::size_t from = 0; from <= n; ++from) {
@@ -57,8 +56,8 @@ void RunOrderer::Order(std::vector<Run>& runs, const std::vector<std::uint32_t>&
     }
     for (std::size_t to = 0; to < n; ++to) {
       if (to == from) continue;
-      PlanMove(ctx, fr, fc, ctx.top + runs[to].row, ctx.left + runs[to].col, seq);
-      move[from][to] = static_cast<std::uint16_t>(seq.size);
+      move[from][to] =
+          static_cast<std::uint16_t>(MoveCost(ctx, fr, fc, ctx.top + runs[to].row, ctx.left + runs[to].col));
     }
   }
   // The exact cost of an order: moves, and pens carried from run to run.

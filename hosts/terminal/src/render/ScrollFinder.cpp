@@ -9,16 +9,16 @@ namespace hosts::term {
 
 namespace {
 
-// Four independent lanes, so the multiplies overlap: a row costs a few dozen
-// cycles. Equal rows hash equal; a collision only costs a comparison.
+// A row's fingerprint: the wrapping sum and the exclusive or of its cells,
+// both vectorised by the compiler (a few nanoseconds a row). Equal rows have
+// equal fingerprints; a collision only costs a comparison of the rows.
 std::uint64_t HashRow(const std::uint32_t* cells, int count) {
-  std::uint64_t h[4] = {1469598103934665603ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull};
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    for (int k = 0; k < 4; ++k) h[k] = (h[k] ^ cells[i + k]) * 1099511628211ull;
+  std::uint32_t sum = 0, bits = 0;
+  for (int i = 0; i < count; ++i) {
+    sum += cells[i];
+    bits ^= cells[i];
   }
-  for (; i < count; ++i) h[0] = (h[0] ^ cells[i]) * 1099511628211ull;
-  return (h[0] * 31 + h[1]) * 31 + h[2] + (h[3] << 1 | h[3] >> 63);
+  return static_cast<std::uint64_t>(sum) << 32 | bits;
 }
 
 }  // namespace
@@ -51,15 +51,20 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
     }
     rowHash_[i] = changed[i] ? HashRow(&looks[i * static_cast<std::size_t>(cols)], cols) : sentHash_[i];
   }
-  // A scroll saves something only when a changed row now shows what another
-  // row showed: look for one before trying every distance.
-  bool moved = false;
-  for (int r = 0; r < rows && !moved; ++r) {
+  // A distance saves something only when a changed row now shows what the
+  // row that far away showed: those distances alone are tried.
+  candidate_.assign(static_cast<std::size_t>(2 * rows), 0);
+  bool any = false;
+  for (int r = 0; r < rows; ++r) {
     if (!changed[static_cast<std::size_t>(r)]) continue;
-    for (int o = 0; o < rows && !moved; ++o)
-      moved = o != r && rowHash_[static_cast<std::size_t>(r)] == sentHash_[static_cast<std::size_t>(o)];
+    for (int o = 0; o < rows; ++o) {
+      if (o != r && rowHash_[static_cast<std::size_t>(r)] == sentHash_[static_cast<std::size_t>(o)]) {
+        candidate_[static_cast<std::size_t>(o - r + rows)] = 1;
+        any = true;
+      }
+    }
   }
-  if (!moved) return false;
+  if (!any) return false;
   auto same = [&](int newRow, int oldRow) {
     return rowHash_[static_cast<std::size_t>(newRow)] == sentHash_[static_cast<std::size_t>(oldRow)] &&
            std::memcmp(&looks[static_cast<std::size_t>(newRow * cols)], &sent[static_cast<std::size_t>(oldRow * cols)],
@@ -67,7 +72,7 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
   };
   int bestGain = cols / 4, bestK = 0, bestA = 0, bestB = 0;
   for (int k = -(rows - 1); k <= rows - 1; ++k) {
-    if (k == 0) continue;
+    if (k == 0 || !candidate_[static_cast<std::size_t>(k + rows)]) continue;
     // New row r shows what old row r + k showed (k > 0: the content moved up).
     const int lo = std::max(0, -k), hi = std::min(rows - 1, rows - 1 - k);
     for (int r = lo; r <= hi;) {

@@ -31,6 +31,7 @@ class ScrollFinder {
  private:
   std::vector<std::uint64_t> rowHash_, sentHash_;
   std::vector<int> changed_;
+  std::vector<std::uint8_t> candidate_;  // distances worth trying, k + rows
   std::vector<bool> sentHashValid_;
 };
 

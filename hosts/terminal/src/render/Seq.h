@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace hosts::term {
@@ -18,6 +19,11 @@ struct Seq {
   }
   void Add(const char* s) {
     while (*s) Add(*s++);
+  }
+  void Add(const Seq& s) {
+    const std::size_t n = s.size < sizeof data - size ? s.size : sizeof data - size;
+    std::memcpy(data + size, s.data, n);
+    size += n;
   }
   void Num(int n) {
     auto [end, ec] = std::to_chars(data + size, data + sizeof data, n);

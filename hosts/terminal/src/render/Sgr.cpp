@@ -6,33 +6,49 @@ namespace hosts::term {
 
 namespace {
 
+// The SGR parameters of each colour, made once per depth: [background][color].
+struct ColorParams {
+  Seq params[2][16];
+  explicit ColorParams(ColorDepth depth) {
+    for (int background = 0; background < 2; ++background) {
+      for (int color = 0; color < 16; ++color) {
+        Seq& s = params[background][color];
+        switch (depth) {
+          case ColorDepth::Ansi16: {
+            const int a = kPaletteAnsi[color];
+            s.Num((background ? 40 : 30) + (a < 8 ? a : a - 8 + 60));
+            break;
+          }
+          case ColorDepth::Indexed256:
+            s.Add(background ? "48;5;" : "38;5;");
+            s.Num(kPalette256[color]);
+            break;
+          case ColorDepth::TrueColor: {
+            const std::uint32_t rgb = kPaletteRgb[color];
+            s.Add(background ? "48;2;" : "38;2;");
+            s.Num(static_cast<int>(rgb >> 16));
+            s.Add(';');
+            s.Num(static_cast<int>(rgb >> 8 & 0xFF));
+            s.Add(';');
+            s.Num(static_cast<int>(rgb & 0xFF));
+            break;
+          }
+          case ColorDepth::None: break;
+        }
+      }
+    }
+  }
+};
+
 void AddColor(Seq& s, ColorDepth depth, bool background, std::uint8_t color) {
   if (color == kDefaultColor) {
     s.Add(background ? "49" : "39");
     return;
   }
-  switch (depth) {
-    case ColorDepth::Ansi16: {
-      const int a = kPaletteAnsi[color];
-      s.Num((background ? 40 : 30) + (a < 8 ? a : a - 8 + 60));
-      break;
-    }
-    case ColorDepth::Indexed256:
-      s.Add(background ? "48;5;" : "38;5;");
-      s.Num(kPalette256[color]);
-      break;
-    case ColorDepth::TrueColor: {
-      const std::uint32_t rgb = kPaletteRgb[color];
-      s.Add(background ? "48;2;" : "38;2;");
-      s.Num(static_cast<int>(rgb >> 16));
-      s.Add(';');
-      s.Num(static_cast<int>(rgb >> 8 & 0xFF));
-      s.Add(';');
-      s.Num(static_cast<int>(rgb & 0xFF));
-      break;
-    }
-    case ColorDepth::None: break;
-  }
+  static const ColorParams kTables[] = {ColorParams(ColorDepth::None), ColorParams(ColorDepth::Ansi16),
+                                        ColorParams(ColorDepth::Indexed256), ColorParams(ColorDepth::TrueColor)};
+  const Seq& p = kTables[static_cast<int>(depth)].params[background ? 1 : 0][color & 15];
+  s.Add(p);
 }
 
 }  // namespace

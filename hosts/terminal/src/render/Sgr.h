@@ -21,6 +21,12 @@ struct Pen {
 // The pen right after SGR 0.
 inline constexpr Pen kResetPen{true, kDefaultColor, kDefaultColor, 0};
 
+// True when `pen` draws `look` as it is: no SGR needed.
+inline bool PenDrawsLook(const Pen& pen, const Look& look, ColorDepth depth) {
+  return pen.known && pen.flags == look.flags &&
+         (depth == ColorDepth::None || (look.bg == pen.bg && (look.fg == Look::kAnyColor || look.fg == pen.fg)));
+}
+
 // Appends to `s` the parameters and final byte of the SGR that takes `pen` to
 // `look`, ESC [ included, and updates `pen`; adds nothing when no change is
 // needed.
