@@ -396,15 +396,24 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
   const std::uint32_t v = looks_[at];
   const int run = r.count;
   const Look look = Unpack(v);
-  MoveTo(r.row, r.col, out);
-  if (!PenDrawsLook(pen_, look, options_.depth)) SetPen(pen_, look, options_.depth, out);
+  // The move, the pen change, the character set and the first glyph go out
+  // as one append: at most 10 + 45 + 3 + 4 bytes, within a Seq.
+  Seq head;
+  const int tr = top_ + r.row, tc = left_ + r.col;
+  if (curRow_ != tr || curCol_ != tc) {
+    PlanMove(Moves(), curRow_, curCol_, tr, tc, head);
+    curRow_ = tr;
+    curCol_ = tc;
+  }
+  if (!PenDrawsLook(pen_, look, options_.depth)) AddPenChange(pen_, look, options_.depth, head);
   const Glyph& glyph = look.flags & Look::kCursorGlyph ? LookGlyph(look, options_.glyphs) : options_.glyphs[look.glyph];
   if (glyph.decGraphics != decGraphics_) {
-    out += glyph.decGraphics ? "\x1b(0" : "\x1b(B";
+    head.Add(glyph.decGraphics ? "\x1b(0" : "\x1b(B");
     decGraphics_ = glyph.decGraphics;
   }
   const std::string_view g = glyph.view();
-  out.append(glyph.bytes, glyph.size);
+  for (const char b : g) head.Add(b);
+  out.append(head.data, head.size);
   if (run > 1) {
     const std::size_t repeatCost = 3 + Digits(run - 1);
     // REP only after an ASCII character: tmux, for one, does not repeat a

@@ -20,6 +20,16 @@ struct Seq {
   void Add(const char* s) {
     while (*s) Add(*s++);
   }
+  // A sequence of at most 16 bytes: copied as 16, a fixed-size copy the
+  // compiler inlines.
+  void AddShort(const Seq& s) {
+    if (s.size <= 16 && sizeof data - size >= 16) {
+      std::memcpy(data + size, s.data, 16);
+      size += s.size;
+    } else {
+      Add(s);
+    }
+  }
   void Add(const Seq& s) {
     const std::size_t n = s.size < sizeof data - size ? s.size : sizeof data - size;
     std::memcpy(data + size, s.data, n);

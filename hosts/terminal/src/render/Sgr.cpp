@@ -48,7 +48,7 @@ void AddColor(Seq& s, ColorDepth depth, bool background, std::uint8_t color) {
   static const ColorParams kTables[] = {ColorParams(ColorDepth::None), ColorParams(ColorDepth::Ansi16),
                                         ColorParams(ColorDepth::Indexed256), ColorParams(ColorDepth::TrueColor)};
   const Seq& p = kTables[static_cast<int>(depth)].params[background ? 1 : 0][color & 15];
-  s.Add(p);
+  s.AddShort(p);
 }
 
 }  // namespace
@@ -76,16 +76,18 @@ void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s) {
     std::uint8_t bit;
     const char *off, *on;
   } kFlags[] = {{Look::kBold, "22", "1"}, {Look::kUnderline, "24", "4"}, {Look::kReverse, "27", "7"}};
-  for (const auto& f : kFlags) {
-    if (off & f.bit) {
-      sep();
-      s.Add(f.off);
+  if (off | on) {
+    for (const auto& f : kFlags) {
+      if (off & f.bit) {
+        sep();
+        s.Add(f.off);
+      }
     }
-  }
-  for (const auto& f : kFlags) {
-    if (on & f.bit) {
-      sep();
-      s.Add(f.on);
+    for (const auto& f : kFlags) {
+      if (on & f.bit) {
+        sep();
+        s.Add(f.on);
+      }
     }
   }
   pen.flags = want;
