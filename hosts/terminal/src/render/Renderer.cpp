@@ -414,7 +414,18 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
   const std::string_view g = glyph.view();
   for (const char b : g) head.Add(b);
   out.append(head.data, head.size);
-  if (run > 1) {
+  if (r.text) {  // the other glyphs, each as it is sent
+    for (int i = 1; i < run; ++i) {
+      const Look next = Unpack(looks_[at + static_cast<std::size_t>(i)]);
+      const Glyph& ng =
+          next.flags & Look::kCursorGlyph ? LookGlyph(next, options_.glyphs) : options_.glyphs[next.glyph];
+      if (ng.decGraphics != decGraphics_) {
+        out += ng.decGraphics ? "\x1b(0" : "\x1b(B";
+        decGraphics_ = ng.decGraphics;
+      }
+      out.append(ng.bytes, ng.size);
+    }
+  } else if (run > 1) {
     const std::size_t repeatCost = 3 + Digits(run - 1);
     // REP only after an ASCII character: tmux, for one, does not repeat a
     // character sent as several UTF-8 bytes, nor one of another set.
@@ -434,7 +445,12 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
   }
   curCol_ += run;
   if (curCol_ >= termCols_) curRow_ = curCol_ = -1;  // pending wrap: position uncertain
-  std::fill(sent_.begin() + static_cast<std::ptrdiff_t>(at), sent_.begin() + static_cast<std::ptrdiff_t>(at) + run, v);
+  if (r.text) {
+    std::copy_n(looks_.begin() + static_cast<std::ptrdiff_t>(at), run, sent_.begin() + static_cast<std::ptrdiff_t>(at));
+  } else {
+    std::fill(sent_.begin() + static_cast<std::ptrdiff_t>(at), sent_.begin() + static_cast<std::ptrdiff_t>(at) + run,
+              v);
+  }
   scrolls_.ForgetRow(r.row);
 }
 

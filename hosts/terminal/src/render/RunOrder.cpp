@@ -24,7 +24,14 @@ void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::ui
       int run = 1;
       while (c + run < cols && l[c + run] == l[c]) ++run;
       while (run > 1 && s[c + run - 1] == l[c]) --run;
-      runs.push_back(Run{r, c, run});
+      Run* last = runs.empty() ? nullptr : &runs.back();
+      if (run == 1 && last && last->row == r && last->col + last->count == c && (last->count == 1 || last->text) &&
+          (l[c] & ~0xFFu) == (l[last->col] & ~0xFFu) && l[c] != kUnknownLook) {
+        ++last->count;  // the same bytes as two runs, with less to do
+        last->text = true;
+      } else {
+        runs.push_back(Run{r, c, run});
+      }
       c += run;
     }
   }
@@ -38,6 +45,14 @@ void RunOrderer::Order(std::vector<Run>& runs, const std::vector<std::uint32_t>&
   for (std::size_t i = 1; i < runs.size() && chained; ++i)
     chained = runs[i].row == runs[i - 1].row && runs[i].col == runs[i - 1].col + runs[i - 1].count;
   if (chained || runs.size() < 2 || runs.size() > kMaxOrdered || curRow < 0) return;
+  // Text runs stacked row under row (a block recoloured or filled): taken
+  // top to bottom, as runs of single cells were before they were joined.
+  bool stacked = true;
+  for (std::size_t i = 1; i < runs.size() && stacked; ++i) {
+    stacked = runs[i].text && runs[0].text && runs[i].row == runs[i - 1].row + 1 && runs[i].col == runs[0].col &&
+              runs[i].count == runs[0].count;
+  }
+  if (stacked) return;
   // Few runs (a scatter of single cells): try every order, each step costing
   // the move to the run and the change of pen on the way; the first step
   // starts at the cursor. Row order is the first tried and wins ties.

@@ -13,10 +13,14 @@ namespace hosts::term {
 
 struct Run {
   int row = 0, col = 0, count = 0;  // cells alike from (row, col) on
+  // Text: cells of one pen but not one glyph (single cells that follow each
+  // other), drawn one glyph after the other; otherwise all alike.
+  bool text = false;
 };
 
 // The runs that take `sent` to `looks` (rows x cols packed looks), in row
-// order: cells alike, each run up to the last one that changed. Only the rows
+// order: cells alike, each run up to the last one that changed, and single
+// changed cells of one pen that follow each other joined as text. Only the rows
 // marked in `only` are looked at (nullptr: all).
 void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
               const std::uint8_t* only, std::vector<Run>& runs);
