@@ -41,6 +41,22 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
     totalChanged += n;
   }
   if (totalChanged < cols / 4) return false;
+  // Before any hashing: some changed row must show exactly what another row
+  // showed, which its first changed cell tells cheaply.
+  bool shows = false;
+  for (int r = 0; r < rows && !shows; ++r) {
+    if (!changed[static_cast<std::size_t>(r)]) continue;
+    const std::uint32_t* l = &looks[static_cast<std::size_t>(r * cols)];
+    const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
+    int c0 = 0;
+    while (l[c0] == s[c0]) ++c0;
+    for (int o = 0; o < rows && !shows; ++o) {
+      const std::uint32_t* other = &sent[static_cast<std::size_t>(o * cols)];
+      shows = o != r && other[c0] == l[c0] &&
+              std::memcmp(other, l, static_cast<std::size_t>(cols) * sizeof(std::uint32_t)) == 0;
+    }
+  }
+  if (!shows) return false;
   // A row that did not change hashes as it was; the others once each.
   sentHashValid_.resize(static_cast<std::size_t>(rows), false);
   for (int r = 0; r < rows; ++r) {
