@@ -244,6 +244,8 @@ bool PC::Impl::Write(std::uint32_t linear, std::uint8_t value) {
   const std::uint32_t at = window.load(std::memory_order_relaxed);
   if (at != 0 && linear >= at && linear < at + kWindowSize) {
     SetVram(linear - at, value);
+    const std::size_t cell = VramIndex(linear - at) / 2;
+    NoteWritten(cell, cell);
     return true;
   }
   return false;  // ROM and empty space ignore writes
@@ -281,6 +283,8 @@ void PC::WriteWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t va
     const std::uint32_t at = m.window.load(std::memory_order_relaxed);
     if (at != 0 && linear >= at && linear < at + kWindowSize) {
       m.SetVramCell(linear - at, value);
+      const std::size_t cell = m.VramIndex(linear - at) / 2;
+      m.NoteWritten(cell, cell);
       return Changed();
     }
   }
@@ -306,6 +310,7 @@ void PC::StoreRows(const adapter::MemRows& rect, std::size_t items, const Source
       row(r, [&](std::size_t first, std::size_t span) {
         const std::size_t index = start + r * at.pitch;
         StorePiece(m.vram, index, span, 0, first, source);
+        m.NoteWritten(index / 2, (index + span - 1) / 2);
       });
     }
     return Changed();
@@ -319,7 +324,10 @@ void PC::StoreRows(const adapter::MemRows& rect, std::size_t items, const Source
                        if (where != Where::Ram && where != Where::Video) return;  // ROM and empty space ignore writes
                        AtomicBytes& memory = where == Where::Ram ? m.ram : m.vram;
                        StorePiece(memory, index, n, pos, first, source);
-                       video |= where == Where::Video;
+                       if (where == Where::Video) {
+                         m.NoteWritten(index / 2, (index + n - 1) / 2);
+                         video = true;
+                       }
                      });
     });
   }
@@ -351,6 +359,7 @@ void PC::WriteText(const adapter::MemRows& at, std::span<const std::uint8_t> cha
       m.vram.StoreCells(
           index, n, [text](std::size_t c) { return text.Cell(0, 2 * c); },
           [text](std::size_t c) { return text.Whole(0, 2 * c); });
+      m.NoteWritten(index / 2, index / 2 + n - 1);
       return Changed();
     }
   }

@@ -102,6 +102,18 @@ void PC::Snapshot(Display& into) const {
   impl_->Snapshot(into);
 }
 
+std::optional<CellRun> PC::LastWritten() const {
+  const std::uint64_t run = impl_->written.load(std::memory_order_acquire);
+  std::lock_guard lock(impl_->mutex);
+  const Impl& m = *impl_;
+  if ((run & Impl::kWritten) == 0 || !IsTextMode(m.mode)) return std::nullopt;
+  // Only the part of the run on the page shown.
+  const std::uint64_t start = m.startAddress, end = start + static_cast<std::uint64_t>(m.rows) * m.cols;
+  const std::uint64_t first = std::max(run & 0xFFFFFFFF, start), last = std::min(run >> 32 & 0x7FFFFFFF, end - 1);
+  if (first > last) return std::nullopt;
+  return CellRun{static_cast<unsigned>(first - start), static_cast<unsigned>(last - start)};
+}
+
 void Host::Exit(int status) { std::exit(status); }
 
 }  // namespace pc

@@ -50,6 +50,21 @@ struct PC::Impl {
     SetBda(static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(v >> 8));
   }
 
+  // The run of cells stored last, for PC::LastWritten: stored by the
+  // program's thread only, read by a host's. Cell indexes in video memory,
+  // first in the low half, last in the high; 0: none.
+  std::atomic<std::uint64_t> written{0};
+  static constexpr std::uint64_t kWritten = 1ull << 63;
+  // Notes a store into cells first..last of video memory: a store that
+  // starts at the cell stored last, or right after it, goes on its run.
+  void NoteWritten(std::size_t first, std::size_t last) {
+    const std::uint64_t now = written.load(std::memory_order_relaxed);
+    const auto end = static_cast<std::size_t>(now >> 32 & 0x7FFFFFFF);
+    std::uint64_t start = first;
+    if ((now & kWritten) && (first == end || first == end + 1)) start = now & 0xFFFFFFFF;
+    written.store(kWritten | static_cast<std::uint64_t>(last) << 32 | start, std::memory_order_release);
+  }
+
   // Splits a run of `len` bytes at `offset` (wrapping at 64 KB) into pieces
   // that each lie in one region without a wrap: visit(where, index, pos, n)
   // for run positions [pos, pos + n) at [index, index + n) of that region.

@@ -53,6 +53,7 @@ bool PC::Impl::SetMode(std::uint8_t al) {
     default: at = m == 7 ? 0xB0000 : m <= 6 ? 0xB8000 : 0; break;  // planar modes are not emulated
   }
   window.store(at, std::memory_order_relaxed);
+  written.store(0, std::memory_order_release);
   if (!noClear) {
     const std::uint64_t blank = text ? 0x0720072007200720ull : 0;
     vram.StoreRun<1>(
@@ -153,6 +154,11 @@ bool PC::Impl::Scroll(bool up, std::uint8_t lines, std::uint8_t attr, std::uint8
     for (unsigned row = b; row >= top + n; --row) copyRow(row, row - n);
     for (unsigned row = top; row < top + n; ++row) blankRow(row);
   }
+  // What was written last: the blank line next to the rows that moved in.
+  const unsigned line = up ? b : top;
+  const std::size_t first = VramIndex(cell(line, left)) / 2, last = VramIndex(cell(line, r)) / 2;
+  written.store(0, std::memory_order_relaxed);
+  NoteWritten(first <= last ? first : last, last);  // a line round the mirror's end: its last cell
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Bios.h"
 #include "hosts/HeadlessMachine.h"
 
@@ -140,3 +142,31 @@ TEST(Memory, OnlyVideoWritesChangeTheDisplayVersion) {
 }
 
 }  // namespace
+
+// Where a program wrote last, for a host that shows part of the screen: a
+// string is one run (even written over what was there), a jump starts a new
+// one, the run is cut to the page shown, a BIOS scroll's is the line it
+// blanked, and a mode set forgets it.
+TEST(Memory, LastWrittenIsTheRunOfCellsWrittenUpToTheLatestWrite) {
+  hosts::HeadlessMachine m;
+  using Run = std::optional<pc::CellRun>;
+  EXPECT_EQ(m.pc().LastWritten(), Run{});
+  for (std::uint16_t i = 0; i < 18; ++i)
+    adapter::SetMemW(0xB800, static_cast<std::uint16_t>((24 * 80 + 30 + i) * 2), 0x0720);
+  EXPECT_EQ(m.pc().LastWritten(), (Run{{24 * 80 + 30, 24 * 80 + 47}})) << "blanks over blanks still count";
+  adapter::SetMem(0xB800, 5 * 2 + 1, 0x1E);  // an attribute byte alone
+  EXPECT_EQ(m.pc().LastWritten(), (Run{{5, 5}}));
+  adapter::SetMem(0xB800, 6 * 2, 'x');
+  EXPECT_EQ(m.pc().LastWritten(), (Run{{5, 6}}));
+  // Past the page shown (80x25 cells): off the page, or cut to it.
+  adapter::SetMemW(0xB800, 2000 * 2, 0x0741);
+  EXPECT_EQ(m.pc().LastWritten(), Run{});
+  for (std::uint16_t c = 1990; c < 2010; ++c) adapter::SetMemW(0xB800, static_cast<std::uint16_t>(c * 2), 0x0741);
+  EXPECT_EQ(m.pc().LastWritten(), (Run{{1990, 1999}}));
+  for (std::uint16_t c = 1990; c > 1980; --c) adapter::SetMemW(0xB800, static_cast<std::uint16_t>(c * 2), 0x0741);
+  EXPECT_EQ(m.pc().LastWritten(), (Run{{1981, 1981}})) << "written backwards: each cell a run";
+  testing_bios::Call(0x10, 0x0601, 0x1E00, 0x0205, 0x0A20);  // scroll rows 2-10, columns 5-32 up by one
+  EXPECT_EQ(m.pc().LastWritten(), (Run{{10 * 80 + 5, 10 * 80 + 32}}));
+  testing_bios::Call(0x10, 0x0003);
+  EXPECT_EQ(m.pc().LastWritten(), Run{});
+}

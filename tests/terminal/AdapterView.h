@@ -80,16 +80,17 @@ enum class CursorPhase { Lit, Dark, Either };
 // blink phase `phaseOn`: glyph, colours, and no attribute of the terminal's
 // own; at a visible cursor, its block or the cell as `cursor` says. Returns
 // the first few differences, "" when they agree.
-inline std::string Differences(const VirtualTerminal& vt, const pc::Display& d, hosts::term::ColorDepth depth,
-                               bool phaseOn = true, int top = 0, int left = 0,
-                               CursorPhase cursor = CursorPhase::Lit) {
+// `view`: only that part of `d`, its first cell at (top, left).
+inline std::string ViewDifferences(const VirtualTerminal& vt, const pc::Display& d, hosts::term::ColorDepth depth,
+                                   bool phaseOn, const hosts::term::ViewRect& view, int top, int left,
+                                   CursorPhase cursor = CursorPhase::Lit) {
   std::string errors;
   int count = 0;
-  for (int r = 0; r < d.rows && count < 5; ++r) {
-    for (int c = 0; c < d.cols && count < 5; ++c) {
+  for (int r = view.top; r < view.top + view.rows && count < 5; ++r) {
+    for (int c = view.left; c < view.left + view.cols && count < 5; ++c) {
       const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
       Shown want = ColourAdapterShows(cell, d.blink, phaseOn);
-      const TermCell got = vt.Cell(top + r, left + c);
+      const TermCell got = vt.Cell(top + r - view.top, left + c - view.left);
       if (d.cursor.visible && r == d.cursor.row && c == d.cursor.col && cursor != CursorPhase::Dark) {
         const int fg = cell >> 8 & 15;
         const bool block = fg != want.bg && IsCursorBlock(got.ch);
@@ -114,6 +115,11 @@ inline std::string Differences(const VirtualTerminal& vt, const pc::Display& d, 
     }
   }
   return errors;
+}
+
+inline std::string Differences(const VirtualTerminal& vt, const pc::Display& d, hosts::term::ColorDepth depth,
+                               bool phaseOn = true, int top = 0, int left = 0, CursorPhase cursor = CursorPhase::Lit) {
+  return ViewDifferences(vt, d, depth, phaseOn, hosts::term::ViewRect{0, 0, d.rows, d.cols}, top, left, cursor);
 }
 
 }  // namespace hosts::testing

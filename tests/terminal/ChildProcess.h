@@ -42,15 +42,16 @@ inline void ChildEnvironment(const std::vector<std::pair<const char*, const char
 
 // How the child is started besides its environment.
 struct PtyOptions {
-  std::vector<int> ignored;       // signals the child starts with ignored (as under nohup)
-  bool outputOnOtherPty = false;  // standard output and error on a second terminal
+  std::vector<int> ignored;              // signals the child starts with ignored (as under nohup)
+  bool outputOnOtherPty = false;         // standard output and error on a second terminal
+  unsigned short rows = 30, cols = 100;  // the terminal's size from the start
 };
 
 class PtyChild {
  public:
   PtyChild(const char* path, const std::vector<std::pair<const char*, const char*>>& env = {},
            const PtyOptions& options = {}) {
-    winsize ws{30, 100, 0, 0};
+    winsize ws{options.rows, options.cols, 0, 0};
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
     outMaster_ = master_;
     outSlave_ = slave_;
@@ -125,6 +126,9 @@ class PtyChild {
     ::ioctl(master_, TIOCSWINSZ, &ws);
     if (outMaster_ != master_) ::ioctl(outMaster_, TIOCSWINSZ, &ws);
   }
+
+  // Waits up to `ms` for output and appends what came; false when none did.
+  bool ReadSome(int ms) { return ReadFor(ms); }
 
   // Reads until `needle` appears at or after `from`; false at the deadline.
   bool ReadUntil(std::string_view needle, std::size_t from = 0) {

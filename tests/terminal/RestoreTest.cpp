@@ -107,7 +107,7 @@ TEST(Restore, CtrlZGivesTheTerminalBackWhileStoppedAndRepaintsAfter) {
   EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
 }
 
-TEST(Restore, ResizeShowsTheNoticeWhileTooSmallAndRepaintsWhenLargeAgain) {
+TEST(Restore, ResizeShowsTheNoticeOrAPartWhileTooSmallAndRepaintsWhenLargeAgain) {
   SKIP_WITHOUT_ASYNC_SIGNALS();
   PtyChild child(TERMINAL_RESTORE_CHILD);
   ASSERT_TRUE(child.ReadUntil("READY"));
@@ -117,7 +117,7 @@ TEST(Restore, ResizeShowsTheNoticeWhileTooSmallAndRepaintsWhenLargeAgain) {
   } steps[] = {
       {10, 40, "needs a terminal of 80x25; this one is 40x10."},
       {1, 1, "this one is 1x1."},
-      {25, 79, "this one is 79x25."},
+      {25, 79, "hidden; the screen needs 80x25"},
       {25, 80, "READY"},
       {40, 120, "READY"},
   };

@@ -74,4 +74,23 @@ TEST(Settings, TheCursorIsDrawnUnlessTheTerminalsOwnIsAskedFor) {
   EXPECT_NE(bad.error.find("VUPC_CURSOR_STYLE"), std::string::npos) << bad.error;
 }
 
+TEST(Settings, SpeedOfWaits) {
+  auto speed = [](const char* value, std::string* error = nullptr) {
+    const auto s = hosts::term::DetectSettings(
+        [value](const char* name) -> const char* { return std::string_view(name) == "VUPC_SPEED" ? value : nullptr; });
+    if (error) *error = s.error;
+    return s.speed;
+  };
+  EXPECT_EQ(speed(nullptr), 1);
+  EXPECT_EQ(speed(""), 1);
+  EXPECT_EQ(speed("4"), 4);
+  EXPECT_EQ(speed("0.5"), 0.5);
+  EXPECT_EQ(speed("0"), 0) << "no waiting";
+  for (const char* bad : {"-1", "fast", "1e3", "inf", "nan", "0x10", "2x", " 2", "1.2.3", "."}) {
+    std::string error;
+    speed(bad, &error);
+    EXPECT_NE(error.find("VUPC_SPEED"), std::string::npos) << bad;
+  }
+}
+
 }  // namespace

@@ -190,13 +190,18 @@ void TerminalHost::Update(bool force, bool capped) {
     pacer_.Hold();  // the presenter draws it when the interval is over
     return;
   }
+  term::Changes changes;
   if (!haveDisplay_ || version != shownVersion_) {
+    std::swap(previous_, display_);
     pc->Snapshot(display_);
+    changes.changed = haveDisplay_ ? term::ChangedBox(previous_, display_) : term::ViewRect{};
     shownVersion_ = version;
     haveDisplay_ = true;
   }
+  changes.written = pc->LastWritten();
+  const term::ViewRect view = viewport_.Follow(display_, changes, renderer_.terminalRows(), renderer_.terminalCols());
   frame_.clear();
-  const term::FrameUse use = renderer_.Render(display_, phases.charsOn, phases.cursorOn, frame_);
+  const term::FrameUse use = renderer_.Render(display_, view, phases.charsOn, phases.cursorOn, frame_);
   if (!frame_.empty()) {
     session_.Write(frame_);
     recording_.Output(frame_);
@@ -289,7 +294,8 @@ void TerminalHost::Wait(std::uint32_t microseconds) {
     // the frame in time.
     Update(true, microseconds < term::FramePacer::kFrameIntervalUs);
   }
-  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+  const double speed = options_.settings.speed;
+  if (speed > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(microseconds / speed));
 }
 
 std::uint64_t TerminalHost::Now() {

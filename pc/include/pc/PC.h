@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,12 @@
 #include "pc/Machine.h"
 
 namespace pc {
+
+// Cells first..last of the page shown, as indexes row * cols + col.
+struct CellRun {
+  unsigned first = 0, last = 0;
+  friend bool operator==(const CellRun&, const CellRun&) = default;
+};
 
 class PC {
  public:
@@ -55,6 +62,14 @@ class PC {
   // Grows whenever something that Snapshot shows may have changed. Safe to
   // call from any thread.
   std::uint64_t Version() const { return version_.load(std::memory_order_acquire); }
+  // Where the program wrote last: the run of cells written one after the
+  // other up to the latest write to video memory (a string written left to
+  // right is one run; a BIOS scroll's run is the line it blanked), cut to the
+  // page shown. For a host that shows part of the screen and follows what the
+  // program writes, even where it writes what was there already. nullopt
+  // before any write, after a mode set, or when the run is off the page.
+  // Safe to call from any thread.
+  std::optional<CellRun> LastWritten() const;
 
  private:
   struct Impl;

@@ -82,6 +82,8 @@ class TerminalHost : public pc::Host {
   term::Session session_;
   term::Renderer renderer_;
   pc::Display display_;
+  pc::Display previous_;     // the display of the frame before, for what changed
+  term::Viewport viewport_;  // the part shown on a terminal smaller than the screen
   std::string frame_;
   std::atomic<pc::PC*> pc_{nullptr};
   std::uint64_t attachVersion_ = 0;

@@ -1,6 +1,6 @@
 // The frame driver: decides what each frame draws (the notice, a full
-// repaint, a scroll, the changed runs, the cursor) and keeps what the
-// terminal shows.
+// repaint, a scroll, the changed runs, the cursor, the indicator of a partial
+// view) and keeps what the terminal shows.
 #include "hosts/terminal/Renderer.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ class Renderer::Frame {
 
   void SetTerminalSize(int rows, int cols);
   void Invalidate();
-  FrameUse Render(const pc::Display& display, bool blinkOn, bool cursorOn, std::string& out);
+  FrameUse Render(const pc::Display& display, const ViewRect& view, bool blinkOn, bool cursorOn, std::string& out);
 
   RenderOptions options_;
   int termRows_ = 0, termCols_ = 0;
@@ -37,6 +37,12 @@ class Renderer::Frame {
     int curRow, curCol, cursorShape, cursorVisible;
     bool decGraphics;
   };
+  // The frame of a screen (the display, or the part of it shown) at (top,
+  // left) of the terminal, with the indicator `bar` on terminal row `barRow`
+  // unless `bar` is empty.
+  FrameUse RenderAt(const pc::Display& d, int top, int left, int barRow, const std::string& bar, bool blinkOn,
+                    bool cursorOn, std::string& out);
+  void RenderIndicator(int row, const std::string& text, std::string& out);
   void RenderNotice(int rows, int cols, std::string& out);
   void FullReset(std::string& out);
   void ApplyScroll(const Scroll& scroll, std::string& out);
@@ -53,11 +59,15 @@ class Renderer::Frame {
   int noticeRows_ = 0, noticeCols_ = 0;  // the size the notice was drawn for
   std::string noticeText_;
 
-  // What the terminal shows, one packed Look per cell of the screen
-  // (kUnknownLook: not known, redraw), and the screen's size and place on the
-  // terminal.
+  // What the terminal shows, one packed Look per cell of the screen (or of
+  // the part of it shown; kUnknownLook: not known, redraw), and that screen's
+  // size and place on the terminal.
   std::vector<std::uint32_t> sent_;
   int rows_ = 0, cols_ = 0, top_ = 0, left_ = 0;
+  pc::Display part_;  // the part of the display shown, as a screen of its own
+  // The indicator of a partial view as the terminal shows it (row -1: none).
+  int barRow_ = -1;
+  std::string barText_;
   std::vector<std::uint32_t> looks_;  // the frame being drawn, same layout
   // The first pass: the cells looks_ were made from (valid while
   // looksValid_), the rows of this frame whose looks changed (after a frame
@@ -109,6 +119,8 @@ void Renderer::Frame::Invalidate() {
 constexpr char kModeReset[] = "\x1b[r\x1b[?6l\x1b[?69l\x1b[?7h\x1b[4l\x1b(B\x0f";
 
 void Renderer::Frame::FullReset(std::string& out) {
+  barRow_ = -1;
+  barText_.clear();
   out += kModeReset;
   decGraphics_ = false;
   out += "\x1b[0m\x1b[2J";
@@ -130,6 +142,10 @@ void Renderer::Frame::RenderNotice(int rows, int cols, std::string& out) {
   } else {
     text = "This screen needs a terminal of " + std::to_string(cols) + "x" + std::to_string(rows) + "; this one is " +
            std::to_string(termCols_) + "x" + std::to_string(termRows_) + ".";
+    if (termRows_ > 1) {
+      text += "\r\nOne of " + std::to_string(kMinPartialCols) + "x" + std::to_string(kMinPartialRows) +
+              " shows part of it.";
+    }
   }
   if (notice_ && noticeRows_ == termRows_ && noticeCols_ == termCols_ && text == noticeText_) return;
   FullReset(out);
@@ -143,6 +159,30 @@ void Renderer::Frame::RenderNotice(int rows, int cols, std::string& out) {
   noticeCols_ = termCols_;
   noticeText_ = std::move(text);
   rows_ = 0;
+}
+
+// The indicator of a partial view: one row in reverse video, in the
+// terminal's own colours, drawn again only when it changes.
+void Renderer::Frame::RenderIndicator(int row, const std::string& text, std::string& out) {
+  if (row == barRow_ && text == barText_) return;
+  out += "\x1b[";
+  AppendNumber(out, row + 1);
+  out += ';';
+  AppendNumber(out, left_ + 1);
+  out += "H\x1b[0;7m";
+  for (const char ch : text) {
+    const Glyph& glyph = options_.glyphs[static_cast<std::uint8_t>(ch)];
+    if (glyph.decGraphics != decGraphics_) {
+      out += glyph.decGraphics ? "\x1b(0" : "\x1b(B";
+      decGraphics_ = glyph.decGraphics;
+    }
+    out += glyph.view();
+  }
+  out += "\x1b[m";
+  pen_ = kResetPen;
+  curRow_ = curCol_ = -1;  // at the end of the row, maybe with a wrap pending
+  barRow_ = row;
+  barText_ = text;
 }
 
 MoveContext Renderer::Frame::Moves() const {
@@ -223,18 +263,56 @@ void Renderer::Frame::RenderCursor(const pc::Display& d, bool cursorOn, std::str
   }
 }
 
-FrameUse Renderer::Frame::Render(const pc::Display& d, bool blinkOn, bool cursorOn, std::string& out) {
+FrameUse Renderer::Frame::Render(const pc::Display& d, const ViewRect& view, bool blinkOn, bool cursorOn,
+                                 std::string& out) {
+  if (!d.text || d.rows == 0 || d.cols == 0 || d.cells.size() < static_cast<std::size_t>(d.rows * d.cols)) {
+    RenderNotice(0, d.mode, out);
+    return {};
+  }
+  // The part shown lies inside the screen and, with the indicator when it is
+  // a part, inside the terminal; otherwise the terminal gets the notice.
+  const bool whole = view.top == 0 && view.left == 0 && view.rows == d.rows && view.cols == d.cols;
+  const int blockRows = whole ? view.rows : view.rows + 1;
+  if (view.empty() || view.top < 0 || view.left < 0 || view.top + view.rows > d.rows ||
+      view.left + view.cols > d.cols || termRows_ < blockRows || termCols_ < view.cols) {
+    RenderNotice(d.rows, d.cols, out);
+    return {};
+  }
+  const int blockTop = (termRows_ - blockRows) / 2, left = (termCols_ - view.cols) / 2;
+  if (whole) return RenderAt(d, blockTop, left, -1, {}, blinkOn, cursorOn, out);
+
+  // The part as a screen of its own: its cells, and the cursor where it is
+  // in view.
+  part_.adapter = d.adapter;
+  part_.mode = d.mode;
+  part_.text = d.text;
+  part_.mono = d.mono;
+  part_.rows = static_cast<std::uint8_t>(view.rows);
+  part_.cols = static_cast<std::uint8_t>(view.cols);
+  part_.cellHeight = d.cellHeight;
+  part_.scanLines = d.scanLines;
+  part_.blink = d.blink;
+  part_.cells.resize(static_cast<std::size_t>(view.rows * view.cols));
+  for (int r = 0; r < view.rows; ++r) {
+    const auto from = d.cells.begin() + (view.top + r) * d.cols + view.left;
+    std::copy(from, from + view.cols, part_.cells.begin() + r * view.cols);
+  }
+  part_.cursor = d.cursor;
+  const int row = d.cursor.row - view.top, col = d.cursor.col - view.left;
+  part_.cursor.visible = d.cursor.visible && row >= 0 && row < view.rows && col >= 0 && col < view.cols;
+  part_.cursor.row = static_cast<std::uint8_t>(std::max(row, 0));
+  part_.cursor.col = static_cast<std::uint8_t>(std::max(col, 0));
+  const bool onTop = IndicatorOnTop(d.rows, view);
+  const int top = blockTop + (onTop ? 1 : 0);
+  std::string bar = IndicatorText(d.rows, d.cols, view, view.cols);
+  bar.resize(static_cast<std::size_t>(view.cols), ' ');
+  return RenderAt(part_, top, left, onTop ? top - 1 : top + view.rows, bar, blinkOn, cursorOn, out);
+}
+
+FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int barRow, const std::string& bar,
+                                   bool blinkOn, bool cursorOn, std::string& out) {
   FrameUse use;
   const int rows = d.rows, cols = d.cols;
-  if (!d.text || rows == 0 || cols == 0 || d.cells.size() < static_cast<std::size_t>(rows * cols)) {
-    RenderNotice(0, d.mode, out);
-    return use;
-  }
-  if (termRows_ < rows || termCols_ < cols) {
-    RenderNotice(rows, cols, out);
-    return use;
-  }
-  const int top = (termRows_ - rows) / 2, left = (termCols_ - cols) / 2;
   const bool fresh = notice_ || rows != rows_ || cols != cols_ || top != top_ || left != left_;
   if (fresh) {
     notice_ = false;
@@ -246,6 +324,7 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, bool blinkOn, bool cursor
     scrolls_.Reset(rows);
     FullReset(out);
   }
+  if (!bar.empty()) RenderIndicator(barRow, bar, out);
   // The look of every attribute, once per kind of display and blink phase:
   // for a drawn character (code 'A' stands for any) and for a blank.
   const int key = (d.mono ? 1 : 0) | (d.blink ? 2 : 0) | (blinkOn ? 4 : 0);
@@ -465,7 +544,11 @@ int Renderer::terminalRows() const { return frame_->termRows_; }
 int Renderer::terminalCols() const { return frame_->termCols_; }
 void Renderer::Invalidate() { frame_->Invalidate(); }
 FrameUse Renderer::Render(const pc::Display& display, bool blinkOn, bool cursorOn, std::string& out) {
-  return frame_->Render(display, blinkOn, cursorOn, out);
+  return frame_->Render(display, ViewRect{0, 0, display.rows, display.cols}, blinkOn, cursorOn, out);
+}
+FrameUse Renderer::Render(const pc::Display& display, const ViewRect& view, bool blinkOn, bool cursorOn,
+                          std::string& out) {
+  return frame_->Render(display, view, blinkOn, cursorOn, out);
 }
 bool Renderer::showingNotice() const { return frame_->notice_; }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hosts/terminal/Glyphs.h"
+#include "hosts/terminal/Viewport.h"
 #include "pc/Display.h"
 
 namespace hosts::term {
@@ -78,6 +79,12 @@ class Renderer {
   // Appends to `out` the bytes that show `display` in the given blink phases.
   // Nothing is appended when the terminal already shows it.
   FrameUse Render(const pc::Display& display, bool blinkOn, bool cursorOn, std::string& out);
+  // The same for the part `view` of the display (as Viewport gives it): the
+  // whole display centred on the terminal, or a part with its indicator in
+  // reverse video on the edge that hides rows (on the bottom when rows are
+  // hidden on both sides, or only columns), centred. A view that does not
+  // fit the display and the terminal gets the notice.
+  FrameUse Render(const pc::Display& display, const ViewRect& view, bool blinkOn, bool cursorOn, std::string& out);
 
   // True while the terminal is too small and shows the notice instead.
   bool showingNotice() const;

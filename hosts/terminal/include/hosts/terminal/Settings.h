@@ -20,6 +20,9 @@ struct Settings {
   // VUPC_CURSOR_STYLE: `drawn` (the default; the cell shows the adapter's
   // cursor) or `terminal` (the terminal's own, the default on the Linux console).
   bool drawCursor = true;
+  // VUPC_SPEED: waits pass this many times faster than asked; 0: at once
+  // (a test drives a program through its waits without waiting).
+  double speed = 1;
   std::string error;  // a malformed setting: the program cannot start
 };
 
@@ -30,6 +33,7 @@ struct Settings {
 // The glyphs follow VUPC_CHARSET: utf-8 (or utf8) forces UTF-8; unset or
 // "locale", the codeset of the locale (LC_ALL, LC_CTYPE, LANG, first set; the
 // C locale's is ASCII); any other value names a codeset (ascii, iso-8859-1, ...).
+// VUPC_SPEED is a decimal number, 0 or more (1 when unset).
 Settings DetectSettings(const std::function<const char*(const char*)>& env);
 // The codeset of the locale the environment names (as nl_langinfo(CODESET)
 // gives it); for a locale not installed, the codeset its name carries

@@ -1,0 +1,68 @@
+// The part of the PC's screen a terminal smaller than the screen shows, and
+// how that part pans to follow the program: the cursor while it is shown,
+// else what the program wrote last and the cells that changed. Pure: fed one
+// display after another with what changed, it says which rectangle to show.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pc/Display.h"
+#include "pc/PC.h"
+
+namespace hosts::term {
+
+// The smallest terminal that shows part of a screen too large for it; below
+// this it shows only a notice of the size needed.
+inline constexpr int kMinPartialRows = 12;
+inline constexpr int kMinPartialCols = 40;
+
+// Rows top..top+rows-1 and columns left..left+cols-1 of a display.
+struct ViewRect {
+  int top = 0, left = 0, rows = 0, cols = 0;
+  bool empty() const { return rows <= 0 || cols <= 0; }
+  friend bool operator==(const ViewRect&, const ViewRect&) = default;
+};
+
+// What changed since the last frame: the box around the cells that differ
+// (empty when none), and the run of cells the program wrote last
+// (pc::PC::LastWritten), which counts even where it wrote what was there.
+struct Changes {
+  ViewRect changed;
+  std::optional<pc::CellRun> written;
+};
+
+// The box around the cells that differ between two displays; all of `after`
+// when their sizes differ.
+ViewRect ChangedBox(const pc::Display& before, const pc::Display& after);
+
+// The size of the part shown (top and left 0): the whole display when the
+// terminal holds it; else as many rows as fit beside the one-row indicator
+// and as many columns as fit; empty when the terminal is below
+// kMinPartialRows x kMinPartialCols.
+ViewRect ViewSize(int displayRows, int displayCols, int termRows, int termCols);
+
+// Whether the indicator of a partial view goes on the top edge: when the
+// rows it hides are all above. Otherwise it goes on the bottom edge.
+bool IndicatorOnTop(int displayRows, const ViewRect& view);
+
+// The indicator's text, in CP437, at most `width` cells: what the view hides
+// on each side and the size the screen needs, e.g. "↓ 2 rows below hidden;
+// the screen needs 80x25", shorter forms when that does not fit.
+std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view, int width);
+
+class Viewport {
+ public:
+  // The part of `display` to show on a terminal of termRows x termCols, moved
+  // as little as keeps in view, first that applies: the cursor's cell while
+  // the cursor is shown, else the run written last (its end when longer than
+  // the view); then as much of the changed cells around it as fits. Moving
+  // only as far as needed is the hysteresis: changes inside the view never
+  // move it, so it does not jitter. Empty when the terminal is too small.
+  ViewRect Follow(const pc::Display& display, const Changes& changes, int termRows, int termCols);
+
+ private:
+  int top_ = 0, left_ = 0;  // kept while the view is empty or whole, to resume from
+};
+
+}  // namespace hosts::term
