@@ -11,139 +11,16 @@ namespace {
 
 int NextTab(const MoveContext& m, int col) { return std::min((col / 8 + 1) * 8, m.termCols - 1); }
 
-// Cells from terminal column `from` up to `to` (excluded) of terminal row
-// `tr` written again as they are: possible when the terminal shows them and
-// the pen draws them unchanged. Adds nothing and returns false when not, or
-// when `s` would reach `limit` bytes.
-bool AddRewrite(const MoveContext& m, int tr, int from, int to, std::size_t limit, Seq& s) {
-  if (from < m.left || to > m.left + m.cols) return false;
-  const std::size_t start = s.size;
-  const std::uint32_t* row = m.sent + static_cast<std::size_t>((tr - m.top) * m.cols);
-  for (int c = from; c < to; ++c) {
-    const std::uint32_t v = row[c - m.left];
-    if (!PenDraws(m.pen, v, m.depth)) {
-      s.size = start;
-      return false;
-    }
-    const Glyph& g = LookGlyph(Unpack(v), *m.glyphs);
-    if (g.decGraphics != m.decGraphics || s.size + g.size >= limit) {
-      s.size = start;
-      return false;
-    }
-    for (const char b : g.view()) s.Add(b);
-  }
-  return true;
-}
-
-// The shortest way along terminal row `tr` from column `from` to `to` with
-// relative moves, tabs and rewritten cells, appended to `s`; false when none
-// is shorter than `limit` bytes in all.
-bool AddAlongRow(const MoveContext& m, int tr, int from, int to, std::size_t limit, Seq& s) {
-  const std::size_t base = s.size;
-  Seq best;
-  bool found = false;
-  auto offer = [&](const Seq& c) {
-    if (base + c.size < limit && (!found || c.size < best.size)) {
-      best = c;
-      found = true;
-    }
-  };
-  auto bound = [&] { return found ? best.size : limit - std::min(limit, base); };
-  // From column x, after `prefix`: the direct steps and the rewrite.
-  auto steps = [&](const Seq& prefix, int x) {
-    const int d = to - x;
-    if (d == 0) {
-      offer(prefix);
-      return;
-    }
-    Seq c = prefix;
-    if (d < 0 && d >= -3) {
-      for (int i = 0; i < -d; ++i) c.Add('\b');
-    } else {
-      c.Add("\x1b[");
-      if (std::abs(d) != 1) c.Num(std::abs(d));
-      c.Add(d > 0 ? 'C' : 'D');
-    }
-    offer(c);
-    if (d > 0) {
-      c = prefix;
-      if (AddRewrite(m, tr, x, to, bound() + 1, c)) offer(c);
-    }
-  };
-  // Each origin also with tabs: up to the last stop at or before `to`, and
-  // to the first one past it.
-  auto withTabs = [&](Seq prefix, int x) {
-    steps(prefix, x);
-    if (!m.tabs) return;
-    for (int k = 0; k < 6 && x < to; ++k) {
-      x = NextTab(m, x);
-      prefix.Add('\t');
-      if (prefix.size >= bound()) break;
-      steps(prefix, x);
-    }
-  };
-  Seq none;
-  withTabs(none, from);
-  if (to != from) {
-    Seq cr;
-    cr.Add('\r');
-    withTabs(cr, 0);
-    Seq cha;  // CHA: absolute column
-    cha.Add("\x1b[");
-    if (to != 0) cha.Num(to + 1);
-    cha.Add('G');
-    offer(cha);
-  }
-  if (!found) return false;
-  for (std::size_t i = 0; i < best.size; ++i) s.Add(best.data[i]);
-  return true;
-}
-
-// The shortest way from terminal cell (fromRow, fromCol) (-1: not known) to
-// (tr, tc).
-}  // namespace
-
-void PlanMove(const MoveContext& m, int fromRow, int fromCol, int tr, int tc, Seq& best) {
-  // Absolute position, always valid.
-  best.size = 0;
-  best.Add("\x1b[");
-  if (tr != 0 || tc != 0) best.Num(tr + 1);
-  if (tc != 0) {
-    best.Add(';');
-    best.Num(tc + 1);
-  }
-  best.Add('H');
-  if (fromRow < 0 || fromCol < 0) return;
-  // Up or down first (the column stays), then along the row.
-  Seq down;
-  const int dr = tr - fromRow;
-  if (dr > 0 && dr <= 4) {
-    for (int i = 0; i < dr; ++i) down.Add('\n');  // output processing is off: LF only moves down
-  } else if (dr == -1) {
-    down.Add("\x1bM");  // RI: never at the top margin here, so it does not scroll
-  } else if (dr != 0) {
-    down.Add("\x1b[");
-    if (std::abs(dr) != 1) down.Num(std::abs(dr));
-    down.Add(dr > 0 ? 'B' : 'A');
-    Seq vpa;  // VPA: absolute row
-    vpa.Add("\x1b[");
-    if (tr != 0) vpa.Num(tr + 1);
-    vpa.Add('d');
-    if (vpa.size < down.size) down = vpa;
-  }
-  if (down.size < best.size && AddAlongRow(m, tr, fromCol, tc, best.size, down)) best = down;
-}
-
-namespace {
-
 std::size_t NumSize(int n) {  // what Seq::Num adds
   std::size_t d = 1;
   for (; n >= 10; n /= 10) ++d;
   return d;
 }
 
-// AddRewrite's bytes for cells [from, to) of terminal row `tr`, or nothing
-// (limit reached or a cell the pen does not draw as it is).
+// The bytes of cells from terminal column `from` up to `to` (excluded) of
+// terminal row `tr` written again as they are, added to `size`: possible
+// when the terminal shows them and the pen draws them unchanged, and while
+// `size` stays below `limit`.
 bool RewriteCost(const MoveContext& m, int tr, int from, int to, std::size_t limit, std::size_t& size) {
   if (from < m.left || to > m.left + m.cols) return false;
   const std::uint32_t* row = m.sent + static_cast<std::size_t>((tr - m.top) * m.cols);
@@ -157,70 +34,164 @@ bool RewriteCost(const MoveContext& m, int tr, int from, int to, std::size_t lim
   return true;
 }
 
-// AddAlongRow's choice, by size: the best along-row size given `base`
-// bytes before it and a total below `limit`; false when none.
-bool AlongRowCost(const MoveContext& m, int tr, int from, int to, std::size_t limit, std::size_t base,
-                  std::size_t& out) {
+// A way along a row: CR or not, then tabs, then a last step.
+struct AlongRow {
+  enum Step : std::uint8_t { kNone, kBackspaces, kRelative, kRewrite, kColumn };
+  bool cr = false;
+  std::uint8_t tabs = 0;
+  Step step = kNone;
+  int x = 0;  // the column the tabs reach
+  std::size_t size = 0;
+};
+
+// The shortest way along terminal row `tr` from column `from` to `to` with
+// relative moves, tabs and rewritten cells, or CHA, given `base` bytes before
+// it and a total below `limit`; false when there is none. Ties go to the
+// first tried: from where the cursor is, then after CR, then CHA.
+bool FindAlongRow(const MoveContext& m, int tr, int from, int to, std::size_t limit, std::size_t base, AlongRow& best) {
   bool found = false;
-  std::size_t best = 0;
-  const auto offer = [&](std::size_t c) {
-    if (base + c < limit && (!found || c < best)) {
+  const auto offer = [&](const AlongRow& c) {
+    if (base + c.size < limit && (!found || c.size < best.size)) {
       best = c;
       found = true;
     }
   };
-  const auto bound = [&] { return found ? best : limit - std::min(limit, base); };
-  const auto steps = [&](std::size_t prefix, int x) {
-    const int d = to - x;
-    if (d == 0) return offer(prefix);
+  const auto bound = [&] { return found ? best.size : limit - std::min(limit, base); };
+  // From column x, after a prefix: the direct step and the rewrite.
+  const auto steps = [&](AlongRow c) {
+    const int d = to - c.x;
+    if (d == 0) return offer(c);
+    const std::size_t prefix = c.size;
     if (d < 0 && d >= -3) {
-      offer(prefix + static_cast<std::size_t>(-d));
+      c.step = AlongRow::kBackspaces;
+      c.size = prefix + static_cast<std::size_t>(-d);
     } else {
-      offer(prefix + 3 + (std::abs(d) != 1 ? NumSize(std::abs(d)) : 0));
+      c.step = AlongRow::kRelative;
+      c.size = prefix + 3 + (std::abs(d) != 1 ? NumSize(std::abs(d)) : 0);
     }
+    offer(c);
     if (d > 0) {
-      std::size_t c = prefix;
-      if (RewriteCost(m, tr, x, to, bound() + 1, c)) offer(c);
+      c.step = AlongRow::kRewrite;
+      c.size = prefix;
+      if (RewriteCost(m, tr, c.x, to, bound() + 1, c.size)) offer(c);
     }
   };
-  const auto withTabs = [&](std::size_t prefix, int x) {
-    steps(prefix, x);
+  // Each origin also with tabs: up to the last stop at or before `to`, and
+  // to the first one past it.
+  const auto withTabs = [&](AlongRow c) {
+    steps(c);
     if (!m.tabs) return;
-    for (int k = 0; k < 6 && x < to; ++k) {
-      x = NextTab(m, x);
-      ++prefix;
-      if (prefix >= bound()) break;
-      steps(prefix, x);
+    for (int k = 0; k < 6 && c.x < to; ++k) {
+      c.x = NextTab(m, c.x);
+      ++c.tabs;
+      ++c.size;
+      if (c.size >= bound()) break;
+      steps(c);
     }
   };
-  withTabs(0, from);
+  withTabs(AlongRow{false, 0, AlongRow::kNone, from, 0});
   if (to != from) {
-    withTabs(1, 0);                              // CR first
-    offer(3 + (to != 0 ? NumSize(to + 1) : 0));  // CHA
+    withTabs(AlongRow{true, 0, AlongRow::kNone, 0, 1});
+    offer(AlongRow{false, 0, AlongRow::kColumn, to, 3 + (to != 0 ? NumSize(to + 1) : 0)});
   }
-  if (!found) return false;
-  out = best;
-  return true;
+  return found;
+}
+
+void AddAlongRow(const MoveContext& m, int tr, int to, const AlongRow& a, Seq& s) {
+  if (a.cr) s.Add('\r');
+  for (int i = 0; i < a.tabs; ++i) s.Add('\t');
+  const int d = to - a.x;
+  switch (a.step) {
+    case AlongRow::kNone: break;
+    case AlongRow::kBackspaces:
+      for (int i = 0; i < -d; ++i) s.Add('\b');
+      break;
+    case AlongRow::kRelative:
+      s.Add("\x1b[");
+      if (std::abs(d) != 1) s.Num(std::abs(d));
+      s.Add(d > 0 ? 'C' : 'D');
+      break;
+    case AlongRow::kRewrite: {
+      const std::uint32_t* row = m.sent + static_cast<std::size_t>((tr - m.top) * m.cols);
+      for (int c = a.x; c < to; ++c) {
+        for (const char b : LookGlyph(Unpack(row[c - m.left]), *m.glyphs).view()) s.Add(b);
+      }
+      break;
+    }
+    case AlongRow::kColumn:
+      s.Add("\x1b[");
+      if (to != 0) s.Num(to + 1);
+      s.Add('G');
+      break;
+  }
+}
+
+// The vertical part of a move (the column stays): LF, RI, CUD/CUU or VPA.
+std::size_t DownCost(int fromRow, int tr) {
+  const int dr = tr - fromRow;
+  if (dr > 0 && dr <= 4) return static_cast<std::size_t>(dr);  // output processing is off: LF only moves down
+  if (dr == -1) return 2;                                      // RI: never at the top margin here
+  if (dr == 0) return 0;
+  const std::size_t relative = 3 + (std::abs(dr) != 1 ? NumSize(std::abs(dr)) : 0);
+  const std::size_t absolute = 3 + (tr != 0 ? NumSize(tr + 1) : 0);
+  return std::min(relative, absolute);
+}
+
+void AddDown(int fromRow, int tr, Seq& s) {
+  const int dr = tr - fromRow;
+  if (dr > 0 && dr <= 4) {
+    for (int i = 0; i < dr; ++i) s.Add('\n');
+  } else if (dr == -1) {
+    s.Add("\x1bM");
+  } else if (dr != 0) {
+    const std::size_t relative = 3 + (std::abs(dr) != 1 ? NumSize(std::abs(dr)) : 0);
+    const std::size_t absolute = 3 + (tr != 0 ? NumSize(tr + 1) : 0);
+    s.Add("\x1b[");
+    if (absolute < relative) {  // VPA: absolute row
+      if (tr != 0) s.Num(tr + 1);
+      s.Add('d');
+    } else {
+      if (std::abs(dr) != 1) s.Num(std::abs(dr));
+      s.Add(dr > 0 ? 'B' : 'A');
+    }
+  }
+}
+
+std::size_t CupCost(int tr, int tc) {
+  return 3 + (tr != 0 || tc != 0 ? NumSize(tr + 1) : 0) + (tc != 0 ? 1 + NumSize(tc + 1) : 0);
 }
 
 }  // namespace
 
 std::size_t MoveCost(const MoveContext& m, int fromRow, int fromCol, int tr, int tc) {
-  std::size_t best = 3 + (tr != 0 || tc != 0 ? NumSize(tr + 1) : 0) + (tc != 0 ? 1 + NumSize(tc + 1) : 0);
-  if (fromRow < 0 || fromCol < 0) return best;
-  std::size_t down = 0;
-  const int dr = tr - fromRow;
-  if (dr > 0 && dr <= 4) {
-    down = static_cast<std::size_t>(dr);
-  } else if (dr == -1) {
-    down = 2;
-  } else if (dr != 0) {
-    down =
-        std::min<std::size_t>(3 + (std::abs(dr) != 1 ? NumSize(std::abs(dr)) : 0), 3 + (tr != 0 ? NumSize(tr + 1) : 0));
+  const std::size_t cup = CupCost(tr, tc);
+  if (fromRow < 0 || fromCol < 0) return cup;
+  const std::size_t down = DownCost(fromRow, tr);
+  AlongRow along;
+  if (down < cup && FindAlongRow(m, tr, fromCol, tc, cup, down, along)) return down + along.size;
+  return cup;
+}
+
+void PlanMove(const MoveContext& m, int fromRow, int fromCol, int tr, int tc, Seq& best) {
+  best.size = 0;
+  if (fromRow >= 0 && fromCol >= 0) {
+    // Up or down first, then along the row, when that is shorter.
+    const std::size_t down = DownCost(fromRow, tr);
+    AlongRow along;
+    if (down < CupCost(tr, tc) && FindAlongRow(m, tr, fromCol, tc, CupCost(tr, tc), down, along)) {
+      AddDown(fromRow, tr, best);
+      AddAlongRow(m, tr, tc, along, best);
+      return;
+    }
   }
-  std::size_t along = 0;
-  if (down < best && AlongRowCost(m, tr, fromCol, tc, best, down, along)) best = down + along;
-  return best;
+  // Absolute position, always valid.
+  best.Add("\x1b[");
+  if (tr != 0 || tc != 0) best.Num(tr + 1);
+  if (tc != 0) {
+    best.Add(';');
+    best.Num(tc + 1);
+  }
+  best.Add('H');
 }
 
 }  // namespace hosts::term
