@@ -70,7 +70,8 @@ bool FindAlongRow(const MoveContext& m, int tr, int from, int to, std::size_t li
       c.size = prefix + 3 + (std::abs(d) != 1 ? NumSize(std::abs(d)) : 0);
     }
     offer(c);
-    if (d > 0) {
+    // A rewrite costs a byte a cell at least: not tried when that is too much.
+    if (d > 0 && prefix + static_cast<std::size_t>(d) < bound() + 1) {
       c.step = AlongRow::kRewrite;
       c.size = prefix;
       if (RewriteCost(m, tr, c.x, to, bound() + 1, c.size)) offer(c);
