@@ -47,7 +47,7 @@ class Renderer::Frame {
   void FullReset(std::string& out);
   void ApplyScroll(const Scroll& scroll, std::string& out);
   void UpdateLooks(const pc::Display& display, bool cursorOn);
-  void DrawCells(const std::uint8_t* rows, std::string& out);
+  void DrawCells(const RowSpan* rows, std::string& out);
   void DrawRun(const Run& run, std::string& out);
   Saved Save() const;
   void Load(const Saved& saved);
@@ -75,7 +75,8 @@ class Renderer::Frame {
   // with a blinking cell, and the cell the drawn cursor took (-1: none).
   std::vector<std::uint16_t> cells_;
   bool looksValid_ = false;
-  std::vector<std::uint8_t> dirty_, rowBlinks_;
+  std::vector<RowSpan> dirty_;
+  std::vector<std::uint8_t> rowBlinks_;
   int cursorCell_ = -1;
   ScrollFinder scrolls_;
   std::vector<Run> runs_;
@@ -344,7 +345,7 @@ FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int 
   for (const std::uint8_t b : rowBlinks_) blinking |= b != 0;
   use.blinkingCells = blinking && d.blink;
   bool anyDirty = false;
-  for (const std::uint8_t b : dirty_) anyDirty |= b != 0;
+  for (const RowSpan& span : dirty_) anyDirty |= !span.empty();
   if (!anyDirty) {  // the terminal shows this frame already: at most the cursor
     RenderCursor(d, cursorOn, out);
     use.cursorShown = d.cursor.visible;
@@ -401,13 +402,13 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
     const std::uint32_t drawn = drawnLook_[cell >> 8];
     return (IsBlankCode(code) || (drawn & 0x80000000u)) ? blankLook_[cell >> 8] : drawn | code;
   };
-  dirty_.assign(static_cast<std::size_t>(rows_), 0);
+  dirty_.assign(static_cast<std::size_t>(rows_), RowSpan{});
   rowBlinks_.resize(static_cast<std::size_t>(rows_));
   if (!looksValid_ || cells_.size() != n || looks_.size() != n) {
     looks_.resize(n);
     cells_.assign(d.cells.begin(), d.cells.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t i = 0; i < n; ++i) looks_[i] = lookOf(cells_[i]);
-    dirty_.assign(static_cast<std::size_t>(rows_), 1);
+    dirty_.assign(static_cast<std::size_t>(rows_), RowSpan{0, cols_});
     for (std::size_t r = 0; r < dirty_.size(); ++r) {
       rowBlinks_[r] = 0;
       for (std::size_t c = 0; c < cols; ++c) rowBlinks_[r] |= (cells_[r * cols + c] & 0x8000) != 0;
@@ -418,13 +419,13 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
       const std::uint16_t* now = d.cells.data() + r * cols;
       std::uint16_t* was = cells_.data() + r * cols;
       if (std::memcmp(now, was, cols * sizeof *now) == 0) continue;  // most rows
-      dirty_[r] = 1;
       std::uint8_t blinks = 0;
       for (std::size_t c = 0; c < cols; ++c) {
         blinks |= (now[c] & 0x8000) != 0;
         if (now[c] == was[c]) continue;
         was[c] = now[c];
         looks_[r * cols + c] = lookOf(now[c]);
+        dirty_[r].Add(static_cast<int>(c));
       }
       rowBlinks_[r] = blinks;
     }
@@ -433,7 +434,7 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
   if (cursorCell_ >= 0 && static_cast<std::size_t>(cursorCell_) < n) {
     const auto i = static_cast<std::size_t>(cursorCell_);
     looks_[i] = lookOf(cells_[i]);
-    dirty_[i / cols] = 1;
+    dirty_[i / cols].Add(static_cast<int>(i % cols));
   }
   cursorCell_ = -1;
   if (options_.drawCursor && d.cursor.visible && cursorOn && d.cursor.row < rows_ && d.cursor.col < cols_) {
@@ -442,7 +443,7 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
     DrawnCursor(d, cursorOn);
     if (looks_[i] != before) {
       cursorCell_ = static_cast<int>(i);
-      dirty_[i / cols] = 1;
+      dirty_[i / cols].Add(static_cast<int>(i % cols));
     }
   }
 }
@@ -462,8 +463,9 @@ void Renderer::Frame::Load(const Saved& s) {
   decGraphics_ = s.decGraphics;
 }
 
-// `rows`: the rows that may differ from what the terminal shows (nullptr: any).
-void Renderer::Frame::DrawCells(const std::uint8_t* rows, std::string& out) {
+// `rows`: where the frame may differ from what the terminal shows, a span a
+// row (nullptr: anywhere).
+void Renderer::Frame::DrawCells(const RowSpan* rows, std::string& out) {
   FindRuns(looks_, sent_, rows_, cols_, rows, runs_);
   if (runs_.empty()) return;
   orderer_.Order(runs_, looks_, Moves(), curRow_, curCol_);

@@ -9,14 +9,17 @@
 namespace hosts::term {
 
 void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
-              const std::uint8_t* only, std::vector<Run>& runs) {
+              const RowSpan* only, std::vector<Run>& runs) {
   runs.clear();
   for (int r = 0; r < rows; ++r) {
-    if (only && !only[r]) continue;
+    if (only && only[r].empty()) continue;
+    const int lo = only ? only[r].lo : 0, hi = only ? only[r].hi : cols;
     const std::uint32_t* l = &looks[static_cast<std::size_t>(r * cols)];
     const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
-    if (std::memcmp(l, s, static_cast<std::size_t>(cols) * sizeof *l) == 0) continue;  // most rows
-    for (int c = 0; c < cols;) {
+    if (std::memcmp(l + lo, s + lo, static_cast<std::size_t>(hi - lo) * sizeof *l) == 0) continue;  // most rows
+    // A run starts at a changed cell and ends at one: cells outside the span
+    // are where the terminal has them, so it holds every run.
+    for (int c = lo; c < hi;) {
       if (l[c] == s[c]) {
         ++c;
         continue;

@@ -11,6 +11,22 @@
 
 namespace hosts::term {
 
+// The columns [lo, hi) of a row where a frame may differ from what the
+// terminal shows; empty (lo >= hi) where it cannot.
+struct RowSpan {
+  int lo = 0, hi = 0;
+  bool empty() const { return lo >= hi; }
+  void Add(int col) {
+    if (empty()) {
+      lo = col;
+      hi = col + 1;
+    } else {
+      lo = col < lo ? col : lo;
+      hi = col + 1 > hi ? col + 1 : hi;
+    }
+  }
+};
+
 struct Run {
   int row = 0, col = 0, count = 0;  // cells alike from (row, col) on
   // Text: cells of one pen but not one glyph (single cells that follow each
@@ -20,10 +36,10 @@ struct Run {
 
 // The runs that take `sent` to `looks` (rows x cols packed looks), in row
 // order: cells alike, each run up to the last one that changed, and single
-// changed cells of one pen that follow each other joined as text. Only the rows
-// marked in `only` are looked at (nullptr: all).
+// changed cells of one pen that follow each other joined as text. Only the
+// spans in `only` (one per row) are looked at (nullptr: everything).
 void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
-              const std::uint8_t* only, std::vector<Run>& runs);
+              const RowSpan* only, std::vector<Run>& runs);
 
 class RunOrderer {
  public:

@@ -24,7 +24,7 @@ std::uint64_t HashRow(const std::uint32_t* cells, int count) {
 }  // namespace
 
 bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows,
-                        int cols, const std::uint8_t* rowChanged, Scroll& found) {
+                        int cols, const RowSpan* rowChanged, Scroll& found) {
   rowHash_.resize(static_cast<std::size_t>(rows));
   sentHash_.resize(static_cast<std::size_t>(rows));
   changed_.resize(static_cast<std::size_t>(rows));
@@ -32,11 +32,12 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
   int totalChanged = 0;
   for (int r = 0; r < rows; ++r) {
     changed[static_cast<std::size_t>(r)] = 0;
-    if (rowChanged && !rowChanged[r]) continue;
+    if (rowChanged && rowChanged[r].empty()) continue;
+    const int lo = rowChanged ? rowChanged[r].lo : 0, hi = rowChanged ? rowChanged[r].hi : cols;
     const std::uint32_t* l = &looks[static_cast<std::size_t>(r * cols)];
     const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
     int n = 0;
-    for (int c = 0; c < cols; ++c) n += l[c] != s[c];
+    for (int c = lo; c < hi; ++c) n += l[c] != s[c];
     changed[static_cast<std::size_t>(r)] = n;
     totalChanged += n;
   }

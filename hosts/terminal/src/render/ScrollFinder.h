@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "RunOrder.h"
+
 namespace hosts::term {
 
 struct Scroll {
@@ -23,10 +25,10 @@ class ScrollFinder {
   }
 
   // The scroll that saves the most cells from `sent` (the terminal) to `looks`
-  // (the new frame), both rows x cols; false when none pays. Rows not marked
-  // in `changed` (when given) are the same in both.
+  // (the new frame), both rows x cols; false when none pays. Outside the
+  // spans of `changed` (when given, one per row) both are the same.
   bool Find(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
-            const std::uint8_t* changed, Scroll& found);
+            const RowSpan* changed, Scroll& found);
 
  private:
   std::vector<std::uint64_t> rowHash_, sentHash_;
