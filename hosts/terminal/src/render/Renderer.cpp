@@ -75,7 +75,7 @@ class Renderer::Frame {
   // with a blinking cell, and the cell the drawn cursor took (-1: none).
   std::vector<std::uint16_t> cells_;
   bool looksValid_ = false;
-  std::vector<RowSpan> dirty_;
+  std::vector<RowSpan> dirty_, movedSpans_;
   std::vector<std::uint8_t> rowBlinks_;
   int cursorCell_ = -1;
   ScrollFinder scrolls_;
@@ -359,7 +359,12 @@ FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int 
       const Saved before = Save();
       std::string moved;
       ApplyScroll(scroll, moved);
-      DrawCells(nullptr, moved);  // the scroll moved rows that did not change
+      // The scroll moved rows that did not change: all of its region may
+      // differ now, besides what changed.
+      std::vector<RowSpan>& spans = movedSpans_;
+      spans = dirty_;
+      for (int row = scroll.top; row <= scroll.bottom; ++row) spans[static_cast<std::size_t>(row)] = RowSpan{0, cols_};
+      DrawCells(spans.data(), moved);
       RenderCursor(d, cursorOn, moved);
       const Saved after = Save();
       Load(before);
