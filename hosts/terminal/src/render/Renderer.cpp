@@ -356,6 +356,9 @@ FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int 
     // Moving rows pays only sometimes: draw the frame both ways, keep the shorter.
     Scroll scroll;
     if (scrolls_.Find(looks_, sent_, rows_, cols_, dirty_.data(), scroll)) {
+      // Drawing without the scroll sends at least a byte a run.
+      FindRuns(looks_, sent_, rows_, cols_, dirty_.data(), runs_);
+      const std::size_t drawnAtLeast = runs_.size();
       const Saved before = Save();
       std::string moved;
       ApplyScroll(scroll, moved);
@@ -366,17 +369,13 @@ FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int 
       for (int row = scroll.top; row <= scroll.bottom; ++row) spans[static_cast<std::size_t>(row)] = RowSpan{0, cols_};
       DrawCells(spans.data(), moved);
       RenderCursor(d, cursorOn, moved);
-      const Saved after = Save();
-      Load(before);
-      // Drawing without the scroll sends at least a byte a run: when that is
-      // already more, the scroll wins without drawing the other way.
-      FindRuns(looks_, sent_, rows_, cols_, dirty_.data(), runs_);
-      if (moved.size() < runs_.size()) {
-        Load(after);
+      if (moved.size() < drawnAtLeast) {  // the scroll wins without drawing the other way
         out += moved;
         use.cursorShown = d.cursor.visible;
         return use;
       }
+      const Saved after = Save();
+      Load(before);
       std::string drawn;
       DrawCells(dirty_.data(), drawn);
       RenderCursor(d, cursorOn, drawn);
