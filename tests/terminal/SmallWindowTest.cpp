@@ -161,7 +161,7 @@ TEST(SmallWindow, ATerminalBelowTheSmallestGetsTheNotice) {
   renderer.SetTerminalSize(11, 40);
   const pc::Display d = Screen();
   std::string out;
-  renderer.Render(d, hosts::term::Viewport{}.Follow(d, {}, 11, 40), true, true, out);
+  renderer.Render(d, hosts::term::Viewport{}.Follow(d, {}, 11, 40, 0), true, true, out);
   vt.Feed(out);
   EXPECT_TRUE(renderer.showingNotice());
   EXPECT_NE((vt.Row(0) + vt.Row(1)).find("needs a terminal of 80x25"), std::string::npos) << vt.Row(0);

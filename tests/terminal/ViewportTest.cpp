@@ -32,6 +32,27 @@ pc::Display WithCursor(pc::Display d, int row, int col) {
 Changes Written(unsigned first, unsigned last) { return Changes{ViewRect{}, pc::CellRun{first, last}}; }
 Changes Changed(int top, int left, int rows, int cols) { return Changes{ViewRect{top, left, rows, cols}, {}}; }
 
+// A viewport on a clock: Now feeds a frame a millisecond after the last;
+// Settled feeds it and then, once the program has paused long enough, the
+// frame after, with nothing new.
+class Clocked {
+ public:
+  ViewRect Now(const pc::Display& d, const Changes& c, int rows, int cols, std::uint64_t after = 1'000) {
+    t_ += after;
+    return v_.Follow(d, c, rows, cols, t_);
+  }
+  ViewRect Settled(const pc::Display& d, const Changes& c, int rows, int cols) {
+    Now(d, c, rows, cols);
+    return Now(d, Changes{ViewRect{}, c.written}, rows, cols, Viewport::kSettleUs);
+  }
+  const Viewport& viewport() const { return v_; }
+  std::uint64_t time() const { return t_; }
+
+ private:
+  Viewport v_;
+  std::uint64_t t_ = 0;
+};
+
 TEST(Viewport, SizeAtTheEdgesOfTheSmallestTerminal) {
   struct Case {
     int displayRows, termRows, termCols;
@@ -57,54 +78,91 @@ TEST(Viewport, SizeAtTheEdgesOfTheSmallestTerminal) {
 }
 
 TEST(Viewport, FollowsTheShownCursorAndMovesNoFurtherThanItMust) {
-  Viewport v;
+  Clocked v;
   const pc::Display d = Screen();
-  EXPECT_EQ(v.Follow(WithCursor(d, 0, 0), {}, 24, 80), (ViewRect{0, 0, 23, 80}));
-  EXPECT_EQ(v.Follow(WithCursor(d, 22, 79), {}, 24, 80).top, 0) << "the last row shown";
-  EXPECT_EQ(v.Follow(WithCursor(d, 23, 0), {}, 24, 80).top, 1) << "one row further";
-  EXPECT_EQ(v.Follow(WithCursor(d, 24, 0), {}, 24, 80).top, 2);
-  EXPECT_EQ(v.Follow(WithCursor(d, 10, 0), {}, 24, 80).top, 2) << "still in view: no move";
-  EXPECT_EQ(v.Follow(WithCursor(d, 1, 0), {}, 24, 80).top, 1);
+  EXPECT_EQ(v.Now(WithCursor(d, 0, 0), {}, 24, 80), (ViewRect{0, 0, 23, 80}));
+  EXPECT_EQ(v.Now(WithCursor(d, 22, 79), {}, 24, 80).top, 0) << "the last row shown";
+  EXPECT_EQ(v.Now(WithCursor(d, 23, 0), {}, 24, 80).top, 1) << "one row further";
+  EXPECT_EQ(v.Now(WithCursor(d, 24, 0), {}, 24, 80).top, 2);
+  EXPECT_EQ(v.Now(WithCursor(d, 10, 0), {}, 24, 80).top, 2) << "still in view: no move";
+  EXPECT_EQ(v.Now(WithCursor(d, 1, 0), {}, 24, 80).top, 1);
   // The cursor wins over changes elsewhere; changes beside it come along.
-  EXPECT_EQ(v.Follow(WithCursor(d, 12, 0), Changed(24, 0, 1, 80), 24, 80).top, 2);
-  EXPECT_EQ(v.Follow(WithCursor(d, 12, 0), Changed(0, 0, 25, 80), 24, 80).top, 2) << "all changed: stays";
-  EXPECT_EQ(v.Follow(WithCursor(d, 1, 0), Changed(24, 0, 1, 80), 24, 80).top, 1) << "both do not fit";
+  EXPECT_EQ(v.Now(WithCursor(d, 12, 0), Changed(24, 0, 1, 80), 24, 80).top, 2);
+  EXPECT_EQ(v.Now(WithCursor(d, 12, 0), Changed(0, 0, 25, 80), 24, 80).top, 2) << "all changed: stays";
+  EXPECT_EQ(v.Now(WithCursor(d, 1, 0), Changed(24, 0, 1, 80), 24, 80).top, 1) << "both do not fit";
   // Columns, in a 40-column terminal.
-  EXPECT_EQ(v.Follow(WithCursor(d, 1, 79), {}, 24, 40), (ViewRect{1, 40, 23, 40}));
-  EXPECT_EQ(v.Follow(WithCursor(d, 1, 40), {}, 24, 40).left, 40);
-  EXPECT_EQ(v.Follow(WithCursor(d, 1, 39), {}, 24, 40).left, 39);
+  EXPECT_EQ(v.Now(WithCursor(d, 1, 79), {}, 24, 40), (ViewRect{1, 40, 23, 40}));
+  EXPECT_EQ(v.Now(WithCursor(d, 1, 40), {}, 24, 40).left, 40);
+  EXPECT_EQ(v.Now(WithCursor(d, 1, 39), {}, 24, 40).left, 39);
 }
 
 TEST(Viewport, WithTheCursorHiddenFollowsTheRunWrittenLastAndTheChanges) {
-  Viewport v;
+  Clocked v;
   const pc::Display d = Screen();
   // A prompt written on the last row, where it was before: nothing changed.
-  EXPECT_EQ(v.Follow(d, Written(24 * 80 + 30, 24 * 80 + 47), 24, 80).top, 2);
-  EXPECT_EQ(v.Follow(d, Written(24 * 80 + 30, 24 * 80 + 47), 24, 40), (ViewRect{2, 8, 23, 40}))
+  EXPECT_EQ(v.Settled(d, Written(24 * 80 + 30, 24 * 80 + 47), 24, 80).top, 2);
+  EXPECT_EQ(v.Settled(d, Written(24 * 80 + 30, 24 * 80 + 47), 24, 40), (ViewRect{2, 8, 23, 40}))
       << "all of the prompt, moved as little as needed";
   // A run over many rows: its end.
-  EXPECT_EQ(v.Follow(d, Written(0, 24 * 80 + 5), 12, 40), (ViewRect{14, 0, 11, 40}));
+  EXPECT_EQ(v.Settled(d, Written(0, 24 * 80 + 5), 12, 40), (ViewRect{14, 0, 11, 40}));
   // The written run with the changed cells around it, as much as fits.
-  EXPECT_EQ(v.Follow(d, Changes{ViewRect{0, 0, 3, 80}, pc::CellRun{80, 120}}, 24, 40), (ViewRect{0, 1, 23, 40}));
-  EXPECT_EQ(v.Follow(d, Changes{ViewRect{0, 0, 25, 80}, pc::CellRun{24 * 80, 24 * 80}}, 24, 80).top, 2);
+  EXPECT_EQ(v.Settled(d, Changes{ViewRect{0, 0, 3, 80}, pc::CellRun{80, 120}}, 24, 40), (ViewRect{0, 1, 23, 40}));
+  EXPECT_EQ(v.Settled(d, Changes{ViewRect{0, 0, 25, 80}, pc::CellRun{24 * 80, 24 * 80}}, 24, 80).top, 2);
   // Changes alone: the box, nearest where the view was.
-  Viewport u;
-  EXPECT_EQ(u.Follow(d, Changed(23, 70, 2, 10), 24, 40), (ViewRect{2, 40, 23, 40}));
-  EXPECT_EQ(u.Follow(d, Changed(0, 0, 25, 80), 24, 40), (ViewRect{2, 40, 23, 40})) << "all changed: stays";
-  EXPECT_EQ(u.Follow(d, Changed(5, 5, 1, 1), 24, 40), (ViewRect{2, 5, 23, 40}));
-  EXPECT_EQ(u.Follow(d, {}, 24, 40), (ViewRect{2, 5, 23, 40})) << "no change: stays";
+  Clocked u;
+  EXPECT_EQ(u.Settled(d, Changed(23, 70, 2, 10), 24, 40), (ViewRect{2, 40, 23, 40}));
+  EXPECT_EQ(u.Settled(d, Changed(0, 0, 25, 80), 24, 40), (ViewRect{2, 40, 23, 40})) << "all changed: stays";
+  EXPECT_EQ(u.Settled(d, Changed(5, 5, 1, 1), 24, 40), (ViewRect{2, 5, 23, 40}));
+  EXPECT_EQ(u.Settled(d, {}, 24, 40), (ViewRect{2, 5, 23, 40})) << "no change: stays";
 }
 
 TEST(Viewport, ResizingShowsAllOfItAndAPartResumesWhereItWas) {
-  Viewport v;
+  Clocked v;
   const pc::Display d = Screen(50);
-  EXPECT_EQ(v.Follow(d, Written(49 * 80 + 30, 49 * 80 + 47), 25, 80), (ViewRect{26, 0, 24, 80}));
-  EXPECT_EQ(v.Follow(d, {}, 50, 80), (ViewRect{0, 0, 50, 80}));
-  EXPECT_EQ(v.Follow(d, {}, 11, 80), ViewRect{});
-  EXPECT_EQ(v.Follow(d, {}, 25, 80), (ViewRect{26, 0, 24, 80}));
-  EXPECT_EQ(v.Follow(d, {}, 40, 80), (ViewRect{11, 0, 39, 80})) << "a larger part, kept inside the screen";
+  EXPECT_EQ(v.Now(d, Written(49 * 80 + 30, 49 * 80 + 47), 25, 80), (ViewRect{26, 0, 24, 80}));
+  EXPECT_EQ(v.Now(d, {}, 50, 80), (ViewRect{0, 0, 50, 80}));
+  EXPECT_EQ(v.Now(d, {}, 11, 80), ViewRect{});
+  EXPECT_EQ(v.Now(d, {}, 25, 80), (ViewRect{26, 0, 24, 80}));
+  EXPECT_EQ(v.Now(d, {}, 40, 80), (ViewRect{11, 0, 39, 80})) << "a larger part, kept inside the screen";
   // The screen switches to 25 rows: the view stays inside it.
-  EXPECT_EQ(v.Follow(Screen(25), Changed(0, 0, 25, 80), 20, 80), (ViewRect{6, 0, 19, 80}));
+  EXPECT_EQ(v.Now(Screen(25), Changed(0, 0, 25, 80), 20, 80), (ViewRect{6, 0, 19, 80}));
+}
+
+// A program that writes all over the screen (an animation) moves the view
+// once a second at most; once it pauses, the view shows what it wrote last
+// and what changed meanwhile.
+TEST(Viewport, WhileTheProgramKeepsWritingTheViewHoldsAndAPauseSettlesIt) {
+  Clocked v;
+  const pc::Display d = Screen();
+  EXPECT_EQ(v.Now(d, Written(0, 0), 24, 80).top, 0);
+  EXPECT_EQ(v.Now(d, Written(0, 0), 24, 80, Viewport::kSettleUs).top, 0);
+  EXPECT_EQ(v.viewport().Deadline(), std::nullopt) << "nothing waits";
+  const std::uint64_t start = v.time() + 50'000;
+  int moves = 0, top = 0;
+  for (unsigned i = 0; i < 40; ++i) {  // two seconds of writes 50 ms apart, at the top and at the bottom
+    const unsigned row = i % 2 == 0 ? 24 : 0;
+    const int now = v.Now(d, Changes{ViewRect{static_cast<int>(row), 0, 1, 80}, pc::CellRun{row * 80, row * 80 + 79}},
+                          24, 80, 50'000)
+                        .top;
+    moves += now != top;
+    top = now;
+    if (const auto due = v.viewport().Deadline()) {
+      EXPECT_LE(*due, v.time() + Viewport::kSettleUs);
+    }
+  }
+  EXPECT_LE(moves, 2) << "once a second at most";
+  EXPECT_GE(v.time() - start, 1'900'000u);
+  // A pause: the view shows the last write, on the top row.
+  EXPECT_EQ(v.Now(d, {ViewRect{}, pc::CellRun{0, 79}}, 24, 80, Viewport::kSettleUs).top, 0);
+  // A prompt at the bottom, then a pause.
+  v.Now(d, Changes{ViewRect{24, 0, 1, 80}, pc::CellRun{24 * 80, 24 * 80 + 17}}, 24, 80, 50'000);
+  EXPECT_EQ(v.viewport().Deadline(), v.time() + Viewport::kSettleUs);
+  EXPECT_EQ(v.Now(d, {ViewRect{}, pc::CellRun{24 * 80, 24 * 80 + 17}}, 24, 80, Viewport::kSettleUs - 1).top, 0)
+      << "not yet";
+  EXPECT_EQ(v.Now(d, {ViewRect{}, pc::CellRun{24 * 80, 24 * 80 + 17}}, 24, 80, 1).top, 2);
+  EXPECT_EQ(v.viewport().Deadline(), std::nullopt);
+  // The shown cursor is followed at once.
+  EXPECT_EQ(v.Now(WithCursor(d, 0, 0), Changed(24, 0, 1, 80), 24, 80).top, 0);
 }
 
 TEST(Viewport, ChangedBoxIsTheBoxAroundTheCellsThatDiffer) {

@@ -185,6 +185,8 @@ void TerminalHost::Update(bool force, bool capped) {
   const std::uint64_t now = Micros(Clock::now() - epoch_);
   const pc::BlinkPhase phases = pc::BlinkAt(pc->adapter(), now);
   if (pacer_.held() || pacer_.BlinkChanged(phases)) dirty = true;
+  // The part of a small terminal follows the program once it pauses.
+  if (const auto pan = viewport_.Deadline(); pan && now >= *pan) dirty = true;
   if (!dirty) return;
   if (!pacer_.MayDraw(now, capped && haveDisplay_)) {
     pacer_.Hold();  // the presenter draws it when the interval is over
@@ -199,7 +201,8 @@ void TerminalHost::Update(bool force, bool capped) {
     haveDisplay_ = true;
   }
   changes.written = pc->LastWritten();
-  const term::ViewRect view = viewport_.Follow(display_, changes, renderer_.terminalRows(), renderer_.terminalCols());
+  const term::ViewRect view =
+      viewport_.Follow(display_, changes, renderer_.terminalRows(), renderer_.terminalCols(), now);
   frame_.clear();
   const term::FrameUse use = renderer_.Render(display_, view, phases.charsOn, phases.cursorOn, frame_);
   if (!frame_.empty()) {

@@ -41,6 +41,14 @@ int Place(int origin, int size, int length, std::optional<Span> must, std::optio
   return std::clamp(origin, lo, std::max(lo, hi));
 }
 
+ViewRect Union(const ViewRect& a, const ViewRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int top = std::min(a.top, b.top), left = std::min(a.left, b.left);
+  const int bottom = std::max(a.top + a.rows, b.top + b.rows), right = std::max(a.left + a.cols, b.left + b.cols);
+  return ViewRect{top, left, bottom - top, right - left};
+}
+
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 }  // namespace
@@ -111,16 +119,51 @@ std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view
   return std::string(" ") + join(shortParts, " ").substr(0, static_cast<std::size_t>(std::max(0, width - 1)));
 }
 
-ViewRect Viewport::Follow(const pc::Display& d, const Changes& changes, int termRows, int termCols) {
+std::optional<std::uint64_t> Viewport::Deadline() const {
+  if (!pending_) return std::nullopt;
+  return std::min(lastActivity_ + kSettleUs, firstActivity_ + kMaxHoldUs);
+}
+
+ViewRect Viewport::Follow(const pc::Display& d, const Changes& changes, int termRows, int termCols, std::uint64_t now) {
+  if (!changes.changed.empty() || changes.written != written_) {
+    if (!pending_) firstActivity_ = now;
+    pending_ = true;
+    lastActivity_ = now;
+    changed_ = Union(changed_, changes.changed);
+    written_ = changes.written;
+  }
   const int rows = d.text ? d.rows : 0, cols = d.text ? d.cols : 0;
   ViewRect view = ViewSize(rows, cols, termRows, termCols);
-  if (view.empty() || (view.rows == rows && view.cols == cols)) return view;
+  if (view.empty() || (view.rows == rows && view.cols == cols)) {
+    pending_ = false;  // nothing to follow; what was written last stays known
+    changed_ = ViewRect{};
+    rows_ = cols_ = 0;
+    return view;
+  }
+  // A part of another size (the terminal or the screen was resized) follows
+  // at once.
+  const bool resized = view.rows != rows_ || view.cols != cols_;
+  rows_ = view.rows;
+  cols_ = view.cols;
+  const bool cursor = d.cursor.visible && d.cursor.row < rows && d.cursor.col < cols;
+  const auto due = Deadline();
+  if (!cursor && !resized && !(due && now >= *due)) {  // the program is still at it: stay
+    top_ = std::clamp(top_, 0, rows - view.rows);
+    left_ = std::clamp(left_, 0, cols - view.cols);
+    view.top = top_;
+    view.left = left_;
+    return view;
+  }
+  // Following now: what happened meanwhile is taken into account.
+  const ViewRect changed = changed_;
+  pending_ = false;
+  changed_ = ViewRect{};
 
   std::optional<Span> mustRows, mustCols;
-  if (d.cursor.visible && d.cursor.row < rows && d.cursor.col < cols) {
+  if (cursor) {
     mustRows = Span{d.cursor.row, d.cursor.row, d.cursor.row};
     mustCols = Span{d.cursor.col, d.cursor.col, d.cursor.col};
-  } else if (const auto& w = changes.written;
+  } else if (const auto& w = written_;
              w && w->first <= w->last && w->last < static_cast<unsigned>(rows) * static_cast<unsigned>(cols)) {
     const int first = static_cast<int>(w->first), last = static_cast<int>(w->last);
     mustRows = Span{first / cols, last / cols, last / cols};
@@ -129,7 +172,7 @@ ViewRect Viewport::Follow(const pc::Display& d, const Changes& changes, int term
         first / cols == last / cols ? Span{first % cols, last % cols, last % cols} : Span{0, cols - 1, last % cols};
   }
   std::optional<Span> wantRows, wantCols;
-  const ViewRect& c = changes.changed;
+  const ViewRect& c = changed;
   if (!c.empty()) {
     const int top = std::clamp(c.top, 0, rows - 1), left = std::clamp(c.left, 0, cols - 1);
     const int bottom = std::clamp(c.top + c.rows - 1, top, rows - 1);

@@ -1,9 +1,11 @@
 // The part of the PC's screen a terminal smaller than the screen shows, and
 // how that part pans to follow the program: the cursor while it is shown,
 // else what the program wrote last and the cells that changed. Pure: fed one
-// display after another with what changed, it says which rectangle to show.
+// display after another with what changed and the time (microseconds from
+// any fixed start), it says which rectangle to show.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -53,16 +55,36 @@ std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view
 
 class Viewport {
  public:
-  // The part of `display` to show on a terminal of termRows x termCols, moved
-  // as little as keeps in view, first that applies: the cursor's cell while
-  // the cursor is shown, else the run written last (its end when longer than
-  // the view); then as much of the changed cells around it as fits. Moving
-  // only as far as needed is the hysteresis: changes inside the view never
-  // move it, so it does not jitter. Empty when the terminal is too small.
-  ViewRect Follow(const pc::Display& display, const Changes& changes, int termRows, int termCols);
+  // The view follows what the program writes once it has paused this long,
+  // or every kMaxHoldUs while it keeps writing.
+  static constexpr std::uint64_t kSettleUs = 200'000;
+  static constexpr std::uint64_t kMaxHoldUs = 1'000'000;
+
+  // The part of `display` to show on a terminal of termRows x termCols at
+  // time `now`, moved as little as keeps in view, first that applies: the
+  // cursor's cell while the cursor is shown, at once; else, once the program
+  // has paused writing for kSettleUs (or kept on for kMaxHoldUs) or when the
+  // part's size changes, the run
+  // written last (its end when longer than the view), then as much of the
+  // cells changed since the view last moved as fits with it.
+  // The hysteresis: changes inside the view never move it, a move is never
+  // further than needed, and a program that writes all over the screen (an
+  // animation) moves it once a second at most, so it does not jitter.
+  // Empty when the terminal is too small.
+  ViewRect Follow(const pc::Display& display, const Changes& changes, int termRows, int termCols, std::uint64_t now);
+
+  // When Follow may move the view with no new change (a pause has settled);
+  // nullopt when nothing waits.
+  std::optional<std::uint64_t> Deadline() const;
 
  private:
-  int top_ = 0, left_ = 0;  // kept while the view is empty or whole, to resume from
+  int top_ = 0, left_ = 0;   // kept while the view is empty or whole, to resume from
+  int rows_ = 0, cols_ = 0;  // the size of the last part shown (0: none)
+  // What the program did since the view last followed it.
+  bool pending_ = false;
+  std::uint64_t firstActivity_ = 0, lastActivity_ = 0;
+  ViewRect changed_{};                  // the box around all the cells changed meanwhile
+  std::optional<pc::CellRun> written_;  // the run written last, as last seen
 };
 
 }  // namespace hosts::term
