@@ -11,3 +11,12 @@ if(VU_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+if(VU_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VU_FUZZ needs clang (libFuzzer); configure with CXX=clang++ or the clang preset")
+  endif()
+  # Coverage for the fuzzer in everything it reaches; the fuzz targets link
+  # libFuzzer's main (tests/fuzz).
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -246,11 +247,62 @@ TEST_F(DemoScreens, CursorPageLeavesTheCursorBehindCursorOff) {
   EXPECT_EQ(cursor.col, 18);
 }
 
-// The constants page tells users the font values SetFont really takes.
-TEST_F(DemoScreens, ConstantsPageShowsTheLibrarysFontValues) {
+// The value the constants page shows after "Name = ": $hex, or decimal.
+std::optional<int> ShownValue(const pc::Display& d, std::string_view name) {
+  for (int r = 1; r <= d.rows; ++r) {
+    const std::string row = Text(d, r, 1, d.cols);
+    for (std::size_t at = row.find(name); at != std::string::npos; at = row.find(name, at + 1)) {
+      std::size_t i = at + name.size();
+      while (i < row.size() && row[i] == ' ') ++i;
+      const bool word = at == 0 || row[at - 1] == ' ';
+      if (!word || i + 2 >= row.size() || row[i] != '=' || row[i + 1] != ' ') continue;  // part of another name
+      const std::string value = row.substr(i + 2, row.find(' ', i + 2) - (i + 2));
+      return value[0] == '$' ? std::stoi(value.substr(1), nullptr, 16) : std::stoi(value);
+    }
+  }
+  return std::nullopt;
+}
+
+// The constants page tells users values that do what their names say: the
+// adapter's colour numbers, and the borders and fonts the library draws and
+// loads when given them.
+TEST_F(DemoScreens, ConstantsPageValuesDoWhatTheirNamesSay) {
   ASSERT_EQ(R().prompts.size(), kPrompts);
-  EXPECT_EQ(Text(At(21), 22, 6, 37), "NormalFont = " + std::to_string(vuscreen::NormalFont) +
-                                         "       EGA43Font    = " + std::to_string(vuscreen::EGA43Font));
+  const pc::Display& page = At(21);
+  auto shown = [&](std::string_view name) {
+    const auto value = ShownValue(page, name);
+    EXPECT_TRUE(value) << name << " is not on the page";
+    return value.value_or(-999);
+  };
+  static constexpr std::string_view kColours[16] = {
+      "Black",    "Blue",      "Green",      "Cyan",      "Red",      "Magenta",      "Brown",  "LightGray",
+      "DarkGray", "LightBlue", "LightGreen", "LightCyan", "LightRed", "LightMagenta", "Yellow", "White"};
+  for (int n = 0; n < 16; ++n) {
+    EXPECT_EQ(shown(kColours[n]), n) << kColours[n];
+    if (n < 8) {
+      EXPECT_EQ(shown(std::string(kColours[n]) + "BG"), n << 4) << kColours[n] << "BG";
+    }
+  }
+  EXPECT_EQ(shown("Blink"), 0x80);
+
+  hosts::HeadlessMachine m({.adapter = pc::AdapterKind::VGA});
+  vuscreen::VuInit();
+  vuscreen::VuWrite(1, 1, 0x1E, "ab");
+  vuscreen::VuWrite(1, 1, static_cast<vuscreen::INTEGER>(shown("SameAttr")), "cd");
+  EXPECT_EQ(m.Attrs(1, 1, 2), "1E1E") << "SameAttr keeps the attributes";
+  const struct {
+    std::string_view name;
+    std::string_view topLeft;
+  } borders[] = {
+      {"NoBorder", " "}, {"SingleBorder", "┌"}, {"DoubleBorder", "╔"}, {"DTopSSide", "╒"}, {"STopDSide", "╓"}};
+  for (const auto& b : borders) {
+    vuscreen::Box(5, 5, 2, 4, 0x1F, static_cast<vuscreen::BYTE>(shown(b.name)), ' ');
+    EXPECT_EQ(m.Text(4, 4, 1), b.topLeft) << b.name;
+  }
+  vuscreen::SetFont(static_cast<vuscreen::BYTE>(shown("EGA43Font")));
+  EXPECT_EQ(m.Display().rows, 50) << "EGA43Font: the 8x8 font, 50 rows on a VGA";
+  vuscreen::SetFont(static_cast<vuscreen::BYTE>(shown("NormalFont")));
+  EXPECT_EQ(m.Display().rows, 25);
 }
 
 // The delays between prompts, in microseconds, as the pages ask for them.

@@ -55,8 +55,11 @@ TEST_F(Rectangles, EmptyAndWrappedRectanglesWriteNothing) {
   };
   Pattern();
   const auto before = vutest::ColourWindow();
-  for (const Case c : {Case{1, 1, 0, 5}, Case{1, 1, 5, 0}, Case{0, 0, 0, 0}, Case{200, 1, 57, 5}, Case{1, 200, 5, 57},
-                       Case{255, 1, 2, 1}, Case{1, 255, 1, 2}, Case{2, 2, 255, 1}}) {
+  // A zero size at row or column 0 too, where start + size - 1 wraps to 255
+  // and would otherwise span 256 rows or columns.
+  for (const Case c : {Case{1, 1, 0, 5}, Case{1, 1, 5, 0}, Case{0, 0, 0, 0}, Case{0, 0, 5, 0}, Case{3, 0, 2, 0},
+                       Case{0, 3, 0, 2}, Case{0, 0, 0, 7}, Case{200, 1, 57, 5}, Case{1, 200, 5, 57}, Case{255, 1, 2, 1},
+                       Case{1, 255, 1, 2}, Case{2, 2, 255, 1}}) {
     SCOPED_TRACE(testing::Message() << int{c.row} << "," << int{c.col} << "," << int{c.rows} << "," << int{c.cols});
     VuFill(c.row, c.col, c.rows, c.cols, 0x4F, 'X');
     VuAttr(c.row, c.col, c.rows, c.cols, 0x4F);

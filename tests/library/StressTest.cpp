@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -102,10 +103,17 @@ class Stress {
     ASSERT_EQ(detail::EosOfs, static_cast<WORD>(offset + 2 * n) / 2);
   }
 
-  static unsigned RectCells(BYTE row, BYTE col, BYTE rows, BYTE cols) {
+  // The cells inside a rectangle's 8-bit bounds: none when a bound wraps
+  // below its start. VuStoreToMem and VuStoreToScr count so; a zero size at
+  // row or column 0 wraps its bound to 255 and spans 256 rows or columns.
+  static unsigned BoundedCells(BYTE row, BYTE col, BYTE rows, BYTE cols) {
     const BYTE lastRow = Cut(row + rows - 1u), lastCol = Cut(col + cols - 1u);
     if (row > lastRow || col > lastCol) return 0;
     return (lastRow - row + 1u) * (lastCol - col + 1u);
+  }
+  // The cells VuFill and VuAttr visit: a zero size is always nothing.
+  static unsigned RectCells(BYTE row, BYTE col, BYTE rows, BYTE cols) {
+    return rows == 0 || cols == 0 ? 0 : BoundedCells(row, col, rows, cols);
   }
 
   void Step() {
@@ -175,7 +183,7 @@ class Stress {
       case 7:
       case 8: {
         const BYTE r = Row(), c = Col(), rows = Size(rows_), cols = Size(80);
-        const unsigned cells = RectCells(r, c, rows, cols);
+        const unsigned cells = BoundedCells(r, c, rows, cols);
         const std::size_t size = OneIn(3) ? Below(2 * cells + 3) : 2 * cells + Below(4);
         std::vector<std::byte> block(size, kUntouched);
         VuStoreToMem(r, c, rows, cols, std::span(block));
@@ -353,11 +361,22 @@ std::vector<Start> StartStates() {
 
 class LibraryStress : public ::testing::TestWithParam<Start> {};
 
+// Steps per start state: 1500 in the test command; VU_STRESS_STEPS=N runs
+// longer (README), VU_STRESS_SEED=N with other arguments.
+int Steps() {
+  const char* steps = std::getenv("VU_STRESS_STEPS");
+  return steps && std::atoi(steps) > 0 ? std::atoi(steps) : 1500;
+}
+std::uint32_t Seed() {
+  const char* seed = std::getenv("VU_STRESS_SEED");
+  return seed ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 0)) : 0x5EED0000u;
+}
+
 TEST_P(LibraryStress, RandomArgumentsStayInBounds) {
   const Start s = GetParam();
   Stress stress({.adapter = s.adapter, .mode = s.mode, .rows = s.rows},
-                0x5EED0000u + static_cast<std::uint32_t>(s.adapter) * 1000u + s.mode * 100u + s.rows);
-  stress.Run(1500);
+                Seed() + static_cast<std::uint32_t>(s.adapter) * 1000u + s.mode * 100u + s.rows);
+  stress.Run(Steps());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStartStates, LibraryStress, ::testing::ValuesIn(StartStates()),

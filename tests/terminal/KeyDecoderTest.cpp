@@ -11,7 +11,10 @@ namespace {
 
 using hosts::term::KeyDecoder;
 using Keys = std::vector<std::uint16_t>;
-constexpr std::uint64_t kTimeout = KeyDecoder::kEscTimeout;
+// What users see (README): a lone Esc is the Esc key once 50 ms pass without
+// more bytes, and a paste that stalls for a second ends.
+constexpr std::uint64_t kTimeout = 50'000;
+constexpr std::uint64_t kPasteStall = 1'000'000;
 
 std::string Printable(std::string_view bytes) {
   std::string s;
@@ -70,6 +73,9 @@ const Case kCases[] = {
     {"\x1b[1;2P", {0x5400}}, {"\x1b[1;5P", {0x5E00}}, {"\x1b[1;3P", {0x6800}}, {"\x1b[21;2~", {0x5D00}},
     {"\x1b[21;5~", {0x6700}}, {"\x1b[21;3~", {0x7100}}, {"\x1b[23;2~", {0x8700}}, {"\x1b[24;2~", {0x8800}},
     {"\x1b[23;5~", {0x8900}}, {"\x1b[24;5~", {0x8A00}}, {"\x1b[23;3~", {0x8B00}}, {"\x1b[24;3~", {0x8C00}},
+    // Meta (xterm's modifiers 9-16, as with metaSendsEscape off) counts as Alt
+    {"\x1b[1;9A", {0x9800}}, {"\x1b[1;10B", {0xA000}}, {"\x1b[1;13D", {0x9B00}}, {"\x1b[15;9~", {0x6C00}},
+    {"\x1b[1;9P", {0x6800}}, {"\x1b[24;11~", {0x8C00}},
     // Cursor keys, normal and application mode, with modifiers
     {"\x1b[A", {0x48E0}}, {"\x1bOA", {0x48E0}}, {"\x1b[B", {0x50E0}}, {"\x1b[C", {0x4DE0}}, {"\x1b[D", {0x4BE0}},
     {"\x1b[H", {0x47E0}}, {"\x1b[F", {0x4FE0}}, {"\x1b[1~", {0x47E0}}, {"\x1b[4~", {0x4FE0}},
@@ -197,10 +203,10 @@ TEST(KeyDecoder, AnyBytesInAnyPiecesDecodeWithoutHarmAndLeaveItInStep) {
       d.Feed(std::string_view(bytes).substr(pos, n), t += rng() % (2 * kTimeout), keys);
       pos += n;
     }
-    d.Expire(t + KeyDecoder::kPasteStall, keys);
+    d.Expire(t + kPasteStall, keys);
     ASSERT_FALSE(d.Deadline()) << Printable(bytes);
     keys.clear();
-    d.Feed("a", t + 2 * KeyDecoder::kPasteStall, keys);  // the next key press is itself
+    d.Feed("a", t + 2 * kPasteStall, keys);  // the next key press is itself
     ASSERT_EQ(keys, Keys{0x1E61}) << Printable(bytes);
   }
 }
@@ -208,7 +214,7 @@ TEST(KeyDecoder, AnyBytesInAnyPiecesDecodeWithoutHarmAndLeaveItInStep) {
 // A paste whose end never comes ends after a second without bytes: Esc and
 // the arrows are keys again, not the characters of their sequences.
 TEST(KeyDecoder, StalledPasteEndsAfterASecondWithoutBytes) {
-  constexpr std::uint64_t kStall = KeyDecoder::kPasteStall;
+  constexpr std::uint64_t kStall = kPasteStall;
   KeyDecoder d;
   Keys keys;
   d.Feed("\x1b[200~ab", 0, keys);

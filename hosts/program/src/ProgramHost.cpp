@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "ScriptedHost.h"
 #include "adapter/ExitStatus.h"
 #include "hosts/ProgramMachine.h"
 #include "hosts/TerminalHost.h"
 #include "pc/SettingValue.h"
-#include "ScriptedHost.h"
 
 std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   const char* setting = std::getenv("VUPC_HOST");
