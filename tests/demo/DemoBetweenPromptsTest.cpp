@@ -148,7 +148,7 @@ TEST_P(DemoBetweenPrompts, EveryExplodingBoxGetsItsShadow) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, DemoBetweenPrompts,
                          ::testing::Values(pc::AdapterKind::VGA, pc::AdapterKind::EGA, pc::AdapterKind::MDA),
-                         [](const auto& info) { return std::string(pc::Name(info.param)); });
+                         [](const auto& param) { return std::string(pc::Name(param.param)); });
 
 // PageOne's thousand rectangles keep inside the frame (rows 2-24, columns
 // 2-79) and to their characters and attributes, whatever the seed: the time
