@@ -29,7 +29,7 @@ void WriteCodes(hosts::HeadlessMachine& m, bool mono) {
   for (unsigned code = 0; code < 256; ++code) {
     const unsigned row = 1 + code / 16, col = 4 + 2 * (code % 16);
     m.pc().WriteWord(segment, static_cast<std::uint16_t>((row * 80 + col) * 2),
-                     static_cast<std::uint16_t>(attr << 8 | code));
+                     static_cast<std::uint16_t>(unsigned{attr} << 8 | code));
   }
   for (unsigned a = 0; a < 256; ++a) {
     const unsigned row = 18 + a / 64, col = 8 + a % 64;
