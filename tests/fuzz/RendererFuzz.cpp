@@ -29,10 +29,12 @@ using hosts::testing::VirtualTerminal;
 // Where colours do not carry the picture (a monochrome display, or a terminal
 // without colour), at least every glyph that shows must be there, and
 // nothing where none shows.
+// A cursor drawn in its cell (`drawnCursor`) leaves that cell out.
 std::string GlyphDifferences(const VirtualTerminal& vt, const pc::Display& d, ColorDepth depth, bool phaseOn, int top,
-                             int left) {
+                             int left, bool drawnCursor) {
   for (int r = 0; r < d.rows; ++r) {
     for (int c = 0; c < d.cols; ++c) {
+      if (drawnCursor && r == d.cursor.row && c == d.cursor.col) continue;
       const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
       const auto code = static_cast<std::uint8_t>(cell);
       const auto attr = static_cast<std::uint8_t>(cell >> 8);
@@ -109,7 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider in(data, size);
   const auto depth = static_cast<ColorDepth>(in.ConsumeIntegralInRange(0, 3));
   const hosts::term::TerminalFeatures features{in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool()};
-  hosts::term::Renderer renderer({depth, features});
+  hosts::term::RenderOptions options;
+  options.depth = depth;
+  options.features = features;
+  options.drawCursor = in.ConsumeBool();  // the adapter's cursor drawn in its cell, or the terminal's own
+  hosts::term::Renderer renderer(options);
   int termRows = in.ConsumeIntegralInRange(20, 60), termCols = in.ConsumeIntegralInRange(36, 140);
   renderer.SetTerminalSize(termRows, termCols);
   auto vt = std::make_unique<VirtualTerminal>(termRows, termCols);
@@ -138,10 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     renderer.Render(d, phaseOn, cursorOn, out);
     vt->Feed(out);
     if (std::getenv("VU_FUZZ_TRACE")) {
-      std::fprintf(stderr,
-                   "frame %d: depth %s features %d%d%d%d terminal %dx%d screen %dx%d mono %d blink %d phase %d\n",
-                   frame, Name(depth), features.repeat, features.scroll, features.cursorShape, features.tabs, termRows,
-                   termCols, d.rows, d.cols, d.mono, d.blink, phaseOn);
+      std::fprintf(
+          stderr,
+          "frame %d: depth %s features %d%d%d%d terminal %dx%d screen %dx%d mono %d blink %d phase %d cursor %d%d "
+          "at %d,%d lines %d-%d drawn %d\n",
+          frame, Name(depth), features.repeat, features.scroll, features.cursorShape, features.tabs, termRows, termCols,
+          d.rows, d.cols, d.mono, d.blink, phaseOn, d.cursor.visible, cursorOn, d.cursor.row, d.cursor.col,
+          d.cursor.first, d.cursor.last, options.drawCursor);
       for (const char ch : out)
         std::fprintf(stderr, ch >= 32 && ch < 127 ? "%c" : "\\x%02x", static_cast<unsigned char>(ch));
       std::fprintf(stderr, "\n");
@@ -152,10 +161,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int top = (termRows - d.rows) / 2, left = (termCols - d.cols) / 2;
     const bool colours = !d.mono && depth != ColorDepth::None;
-    const std::string diff = colours ? hosts::testing::Differences(*vt, d, depth, phaseOn, top, left)
-                                     : GlyphDifferences(*vt, d, depth, phaseOn, top, left);
+    const bool drawnCursor = options.drawCursor && d.cursor.visible && cursorOn;
+    const std::string diff = colours ? hosts::testing::Differences(*vt, d, depth, phaseOn, top, left,
+                                                                   drawnCursor ? hosts::testing::CursorPhase::Lit
+                                                                               : hosts::testing::CursorPhase::Dark)
+                                     : GlyphDifferences(*vt, d, depth, phaseOn, top, left, drawnCursor);
     if (!diff.empty()) Fail("frame " + std::to_string(frame) + ": " + diff);
-    if (d.cursor.visible && cursorOn) {
+    if (!options.drawCursor && d.cursor.visible && cursorOn) {
       if (!vt->cursorVisible() || vt->cursorRow() != top + d.cursor.row || vt->cursorCol() != left + d.cursor.col) {
         Fail("frame " + std::to_string(frame) + ": the cursor is not where the adapter shows it");
       }
