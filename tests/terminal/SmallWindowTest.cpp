@@ -294,7 +294,9 @@ constexpr std::pair<const char*, int> kPrompts[] = {
 TEST(SmallWindow, TheDemoRunsToItsEndInAn80x24PtyWithEveryPromptInView) {
   DemoPty pty(24);
   int prompt = 0;
-  for (const auto& [name, promptRow] : kPrompts) {
+  for (const auto& entry : kPrompts) {
+    const char* name = entry.first;
+    const int promptRow = entry.second;  // a local, not a binding: clang 14 captures no bindings
     SCOPED_TRACE(name);
     const Golden g = LoadGolden(name);
     ASSERT_GE(g.rows, 25);
