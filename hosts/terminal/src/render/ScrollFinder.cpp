@@ -42,22 +42,35 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
     totalChanged += n;
   }
   if (totalChanged < cols / 4) return false;
-  // Before any hashing: some changed row must show exactly what another row
-  // showed, which its first changed cell tells cheaply.
-  bool shows = false;
-  for (int r = 0; r < rows && !shows; ++r) {
+  // Before any hashing, the distances that can pay: a changed row counts
+  // for distance k only when it shows exactly what the row k away showed
+  // (its first changed cell tells cheaply), and a scroll by k frees k rows,
+  // which cost at least k * cols less all the changed cells. A distance whose
+  // best case does not beat the threshold is not tried.
+  const int threshold = cols / 4;
+  upper_.assign(static_cast<std::size_t>(2 * rows), 0);
+  for (int r = 0; r < rows; ++r) {
     if (!changed[static_cast<std::size_t>(r)]) continue;
     const std::uint32_t* l = &looks[static_cast<std::size_t>(r * cols)];
     const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
     int c0 = 0;
     while (l[c0] == s[c0]) ++c0;
-    for (int o = 0; o < rows && !shows; ++o) {
+    for (int o = 0; o < rows; ++o) {
       const std::uint32_t* other = &sent[static_cast<std::size_t>(o * cols)];
-      shows = o != r && other[c0] == l[c0] &&
-              std::memcmp(other, l, static_cast<std::size_t>(cols) * sizeof(std::uint32_t)) == 0;
+      if (o != r && other[c0] == l[c0] &&
+          std::memcmp(other, l, static_cast<std::size_t>(cols) * sizeof(std::uint32_t)) == 0) {
+        upper_[static_cast<std::size_t>(o - r + rows)] += changed[static_cast<std::size_t>(r)];
+      }
     }
   }
-  if (!shows) return false;
+  candidate_.assign(static_cast<std::size_t>(2 * rows), 0);
+  bool any = false;
+  for (int k = -(rows - 1); k <= rows - 1; ++k) {
+    const auto i = static_cast<std::size_t>(k + rows);
+    const int best = upper_[i] - std::max(0, std::abs(k) * cols - totalChanged);
+    if (k != 0 && upper_[i] > 0 && best > threshold) candidate_[i] = any = true;
+  }
+  if (!any) return false;
   // A row that did not change hashes as it was; the others once each.
   sentHashValid_.resize(static_cast<std::size_t>(rows), false);
   for (int r = 0; r < rows; ++r) {
@@ -68,26 +81,12 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
     }
     rowHash_[i] = changed[i] ? HashRow(&looks[i * static_cast<std::size_t>(cols)], cols) : sentHash_[i];
   }
-  // A distance saves something only when a changed row now shows what the
-  // row that far away showed: those distances alone are tried.
-  candidate_.assign(static_cast<std::size_t>(2 * rows), 0);
-  bool any = false;
-  for (int r = 0; r < rows; ++r) {
-    if (!changed[static_cast<std::size_t>(r)]) continue;
-    for (int o = 0; o < rows; ++o) {
-      if (o != r && rowHash_[static_cast<std::size_t>(r)] == sentHash_[static_cast<std::size_t>(o)]) {
-        candidate_[static_cast<std::size_t>(o - r + rows)] = 1;
-        any = true;
-      }
-    }
-  }
-  if (!any) return false;
   auto same = [&](int newRow, int oldRow) {
     return rowHash_[static_cast<std::size_t>(newRow)] == sentHash_[static_cast<std::size_t>(oldRow)] &&
            std::memcmp(&looks[static_cast<std::size_t>(newRow * cols)], &sent[static_cast<std::size_t>(oldRow * cols)],
                        static_cast<std::size_t>(cols) * sizeof(std::uint32_t)) == 0;
   };
-  int bestGain = cols / 4, bestK = 0, bestA = 0, bestB = 0;
+  int bestGain = threshold, bestK = 0, bestA = 0, bestB = 0;
   for (int k = -(rows - 1); k <= rows - 1; ++k) {
     if (k == 0 || !candidate_[static_cast<std::size_t>(k + rows)]) continue;
     // New row r shows what old row r + k showed (k > 0: the content moved up).

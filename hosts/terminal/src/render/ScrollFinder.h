@@ -34,6 +34,7 @@ class ScrollFinder {
   std::vector<std::uint64_t> rowHash_, sentHash_;
   std::vector<int> changed_;
   std::vector<std::uint8_t> candidate_;  // distances worth trying, k + rows
+  std::vector<int> upper_;               // the changed cells a distance can save at most
   std::vector<bool> sentHashValid_;
 };
 
