@@ -53,10 +53,36 @@ void AddColor(Seq& s, ColorDepth depth, bool background, std::uint8_t color) {
 
 }  // namespace
 
+// The whole SGR for a change of both colours and nothing else, made once
+// per depth: [fg][bg].
+struct ColorPairs {
+  Seq sgr[16][16];
+  explicit ColorPairs(ColorDepth depth) {
+    for (int fg = 0; fg < 16; ++fg) {
+      for (int bg = 0; bg < 16; ++bg) {
+        Seq& s = sgr[fg][bg];
+        s.Add("\x1b[");
+        AddColor(s, depth, false, static_cast<std::uint8_t>(fg));
+        s.Add(';');
+        AddColor(s, depth, true, static_cast<std::uint8_t>(bg));
+        s.Add('m');
+      }
+    }
+  }
+};
+
 void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s) {
-  if (pen.known && pen.flags == look.flags &&
-      (depth == ColorDepth::None || (look.bg == pen.bg && (look.fg == Look::kAnyColor || look.fg == pen.fg)))) {
-    return;  // the pen draws it already (most cells of a run of text)
+  if (PenDrawsLook(pen, look, depth)) return;  // most cells of a run of text
+  if (pen.known && pen.flags == (look.flags & Look::kAttributes) && depth != ColorDepth::None && look.fg < 16 &&
+      look.bg < 16 && look.fg != pen.fg && look.bg != pen.bg) {
+    // Both colours and nothing else, the common change between cells of
+    // different attributes.
+    static const ColorPairs kPairs[] = {ColorPairs(ColorDepth::None), ColorPairs(ColorDepth::Ansi16),
+                                        ColorPairs(ColorDepth::Indexed256), ColorPairs(ColorDepth::TrueColor)};
+    s.Add(kPairs[static_cast<int>(depth)].sgr[look.fg][look.bg]);
+    pen.fg = look.fg;
+    pen.bg = look.bg;
+    return;
   }
   const std::size_t before = s.size;
   s.Add("\x1b[");

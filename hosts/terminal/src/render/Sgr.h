@@ -23,7 +23,7 @@ inline constexpr Pen kResetPen{true, kDefaultColor, kDefaultColor, 0};
 
 // True when `pen` draws `look` as it is: no SGR needed.
 inline bool PenDrawsLook(const Pen& pen, const Look& look, ColorDepth depth) {
-  return pen.known && pen.flags == look.flags &&
+  return pen.known && pen.flags == (look.flags & Look::kAttributes) &&
          (depth == ColorDepth::None || (look.bg == pen.bg && (look.fg == Look::kAnyColor || look.fg == pen.fg)));
 }
 
