@@ -423,15 +423,18 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
       const std::uint16_t* now = d.cells.data() + r * cols;
       std::uint16_t* was = cells_.data() + r * cols;
       if (std::memcmp(now, was, cols * sizeof *now) == 0) continue;  // most rows
-      std::uint8_t blinks = 0;
-      for (std::size_t c = 0; c < cols; ++c) {
-        blinks |= (now[c] & 0x8000) != 0;
+      std::uint16_t blinks = 0;
+      for (std::size_t c = 0; c < cols; ++c) blinks |= now[c];
+      rowBlinks_[r] = (blinks & 0x8000) != 0;
+      std::size_t lo = 0, hi = cols;
+      while (now[lo] == was[lo]) ++lo;  // the row differs somewhere
+      while (now[hi - 1] == was[hi - 1]) --hi;
+      dirty_[r] = RowSpan{static_cast<int>(lo), static_cast<int>(hi)};
+      for (std::size_t c = lo; c < hi; ++c) {
         if (now[c] == was[c]) continue;
         was[c] = now[c];
         looks_[r * cols + c] = lookOf(now[c]);
-        dirty_[r].Add(static_cast<int>(c));
       }
-      rowBlinks_[r] = blinks;
     }
   }
   // The drawn cursor: its old cell back to the plain look, its new one marked.
