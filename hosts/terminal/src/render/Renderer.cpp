@@ -70,13 +70,14 @@ class Renderer::Frame {
   std::string barText_;
   std::vector<std::uint32_t> looks_;  // the frame being drawn, same layout
   // The first pass: the cells looks_ were made from (valid while
-  // looksValid_), the rows of this frame whose looks changed (after a frame
-  // is drawn the terminal shows looks_, so only those can need bytes), rows
-  // with a blinking cell, and the cell the drawn cursor took (-1: none).
+  // looksValid_), the columns of each row whose looks changed this frame
+  // (after a frame is drawn the terminal shows looks_, so only those can need
+  // bytes), the number of blinking cells, and the cell the drawn cursor took
+  // (-1: none).
   std::vector<std::uint16_t> cells_;
   bool looksValid_ = false;
   std::vector<RowSpan> dirty_, movedSpans_;
-  std::vector<std::uint8_t> rowBlinks_;
+  int blinkingCells_ = 0;  // cells of cells_ with the blink bit
   int cursorCell_ = -1;
   ScrollFinder scrolls_;
   std::vector<Run> runs_;
@@ -341,9 +342,7 @@ FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int 
   }
   if (fresh) looksValid_ = false;
   UpdateLooks(d, cursorOn);
-  bool blinking = false;
-  for (const std::uint8_t b : rowBlinks_) blinking |= b != 0;
-  use.blinkingCells = blinking && d.blink;
+  use.blinkingCells = blinkingCells_ > 0 && d.blink;
   bool anyDirty = false;
   for (const RowSpan& span : dirty_) anyDirty |= !span.empty();
   if (!anyDirty) {  // the terminal shows this frame already: at most the cursor
@@ -407,31 +406,26 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
     return (IsBlankCode(code) || (drawn & 0x80000000u)) ? blankLook_[cell >> 8] : drawn | code;
   };
   dirty_.assign(static_cast<std::size_t>(rows_), RowSpan{});
-  rowBlinks_.resize(static_cast<std::size_t>(rows_));
   if (!looksValid_ || cells_.size() != n || looks_.size() != n) {
     looks_.resize(n);
     cells_.assign(d.cells.begin(), d.cells.begin() + static_cast<std::ptrdiff_t>(n));
     for (std::size_t i = 0; i < n; ++i) looks_[i] = lookOf(cells_[i]);
     dirty_.assign(static_cast<std::size_t>(rows_), RowSpan{0, cols_});
-    for (std::size_t r = 0; r < dirty_.size(); ++r) {
-      rowBlinks_[r] = 0;
-      for (std::size_t c = 0; c < cols; ++c) rowBlinks_[r] |= (cells_[r * cols + c] & 0x8000) != 0;
-    }
+    blinkingCells_ = 0;
+    for (const std::uint16_t cell : cells_) blinkingCells_ += cell >> 15;
     looksValid_ = true;
   } else {
     for (std::size_t r = 0; r < dirty_.size(); ++r) {
       const std::uint16_t* now = d.cells.data() + r * cols;
       std::uint16_t* was = cells_.data() + r * cols;
       if (std::memcmp(now, was, cols * sizeof *now) == 0) continue;  // most rows
-      std::uint16_t blinks = 0;
-      for (std::size_t c = 0; c < cols; ++c) blinks |= now[c];
-      rowBlinks_[r] = (blinks & 0x8000) != 0;
       std::size_t lo = 0, hi = cols;
       while (now[lo] == was[lo]) ++lo;  // the row differs somewhere
       while (now[hi - 1] == was[hi - 1]) --hi;
       dirty_[r] = RowSpan{static_cast<int>(lo), static_cast<int>(hi)};
       for (std::size_t c = lo; c < hi; ++c) {
         if (now[c] == was[c]) continue;
+        blinkingCells_ += (now[c] >> 15) - (was[c] >> 15);
         was[c] = now[c];
         looks_[r * cols + c] = lookOf(now[c]);
       }
