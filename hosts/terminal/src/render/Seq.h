@@ -20,11 +20,13 @@ struct Seq {
   void Add(const char* s) {
     while (*s) Add(*s++);
   }
-  // A sequence of at most 16 bytes: copied as 16, a fixed-size copy the
+  // A sequence of at most kMax bytes: copied as kMax, a fixed-size copy the
   // compiler inlines.
+  template <std::size_t kMax = 16>
   void AddShort(const Seq& s) {
-    if (s.size <= 16 && sizeof data - size >= 16) {
-      std::memcpy(data + size, s.data, 16);
+    static_assert(kMax <= sizeof data);
+    if (s.size <= kMax && sizeof data - size >= kMax) {
+      std::memcpy(data + size, s.data, kMax);
       size += s.size;
     } else {
       Add(s);

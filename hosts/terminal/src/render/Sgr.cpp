@@ -79,7 +79,7 @@ void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s) {
     // different attributes.
     static const ColorPairs kPairs[] = {ColorPairs(ColorDepth::None), ColorPairs(ColorDepth::Ansi16),
                                         ColorPairs(ColorDepth::Indexed256), ColorPairs(ColorDepth::TrueColor)};
-    s.Add(kPairs[static_cast<int>(depth)].sgr[look.fg][look.bg]);
+    s.AddShort<32>(kPairs[static_cast<int>(depth)].sgr[look.fg][look.bg]);
     pen.fg = look.fg;
     pen.bg = look.bg;
     return;
