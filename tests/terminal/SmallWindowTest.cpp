@@ -24,7 +24,7 @@ namespace {
 
 using hosts::term::ColorDepth;
 using hosts::term::IndicatorOnTop;
-using hosts::term::IndicatorText;
+using hosts::term::IndicatorRow;
 using hosts::term::Renderer;
 using hosts::term::RenderOptions;
 using hosts::term::ViewRect;
@@ -133,10 +133,8 @@ TEST(SmallWindow, APartShowsExactlyItsCellsAndTheIndicatorWhilePanningAndResizin
     }
     const Placement p = PlaceOf(d, v, rows, cols);
     EXPECT_EQ(ViewDifferences(vt, d, ColorDepth::Ansi16, true, v, p.top, p.left), "");
-    std::string text = IndicatorText(d.rows, d.cols, v, v.cols);
-    text.resize(static_cast<std::size_t>(v.cols), ' ');
     bool reverse = false;
-    EXPECT_EQ(BarText(vt, p, v, reverse), Utf8(text));
+    EXPECT_EQ(BarText(vt, p, v, reverse), Utf8(IndicatorRow(d.rows, d.cols, v)));
     EXPECT_TRUE(reverse) << "the indicator is in reverse video, in the terminal's own colours";
     EXPECT_EQ(Elsewhere(vt, p, v), "");
   }
@@ -240,9 +238,9 @@ int ShownFrom(const VirtualTerminal& vt, const Golden& g) {
     const ViewRect view{first, 0, shown, 80};
     const int top = IndicatorOnTop(g.rows, view) ? 1 : 0;
     if (!ShowsRows(vt, g, first, shown, top)) continue;
-    std::string text = IndicatorText(g.rows, 80, view, 80);
-    text.resize(80, ' ');
-    if (vt.Row(top == 1 ? 0 : shown) != Utf8(text) || !vt.Cell(top == 1 ? 0 : shown, 0).reverse) continue;
+    if (vt.Row(top == 1 ? 0 : shown) != Utf8(IndicatorRow(g.rows, 80, view)) ||
+        !vt.Cell(top == 1 ? 0 : shown, 0).reverse)
+      continue;
     return first;
   }
   return -1;

@@ -10,6 +10,7 @@ namespace {
 using hosts::term::ChangedBox;
 using hosts::term::Changes;
 using hosts::term::IndicatorOnTop;
+using hosts::term::IndicatorRow;
 using hosts::term::IndicatorText;
 using hosts::term::Viewport;
 using hosts::term::ViewRect;
@@ -187,6 +188,14 @@ TEST(Viewport, TheIndicatorSaysWhatIsHiddenAndTheSizeNeeded) {
             "10 \x1a"
             "30 hidden; needs 80x25 ");
   EXPECT_EQ(IndicatorText(25, 80, {0, 0, 25, 79}, 79), " \x1a 1 column right hidden; the screen needs 80x25 ");
+  // As a row: against the side that hides columns when only one does.
+  const std::string right = IndicatorRow(25, 80, {0, 0, 25, 60}), left = IndicatorRow(25, 80, {0, 20, 25, 60});
+  EXPECT_EQ(right.size(), 60u);
+  EXPECT_TRUE(right.starts_with("         ") && right.ends_with(IndicatorText(25, 80, {0, 0, 25, 60}, 60))) << right;
+  EXPECT_EQ(left.size(), 60u);
+  EXPECT_TRUE(left.starts_with(IndicatorText(25, 80, {0, 20, 25, 60}, 60))) << left;
+  EXPECT_EQ(IndicatorRow(25, 80, {0, 0, 23, 80}).size(), 80u);
+  EXPECT_EQ(IndicatorRow(25, 80, {0, 0, 23, 80}).find(' ', 1), 2u) << "left";
   EXPECT_FALSE(IndicatorOnTop(25, {0, 0, 23, 80}));
   EXPECT_FALSE(IndicatorOnTop(25, {1, 0, 23, 80})) << "hidden on both sides: below";
   EXPECT_TRUE(IndicatorOnTop(25, {2, 0, 23, 80}));

@@ -124,6 +124,14 @@ std::optional<std::uint64_t> Viewport::Deadline() const {
   return std::min(lastActivity_ + kSettleUs, firstActivity_ + kMaxHoldUs);
 }
 
+std::string IndicatorRow(int displayRows, int displayCols, const ViewRect& view) {
+  const std::string text = IndicatorText(displayRows, displayCols, view, view.cols);
+  const auto width = static_cast<std::size_t>(std::max(view.cols, 0));
+  const bool right = view.left == 0 && view.left + view.cols < displayCols;
+  std::string row(width - std::min(width, text.size()), ' ');
+  return right ? row + text : text + row;
+}
+
 ViewRect Viewport::Follow(const pc::Display& d, const Changes& changes, int termRows, int termCols, std::uint64_t now) {
   if (!changes.changed.empty() || changes.written != written_) {
     if (!pending_) firstActivity_ = now;

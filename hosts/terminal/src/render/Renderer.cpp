@@ -306,8 +306,7 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, const ViewRect& view, boo
   part_.cursor.col = static_cast<std::uint8_t>(std::max(col, 0));
   const bool onTop = IndicatorOnTop(d.rows, view);
   const int top = blockTop + (onTop ? 1 : 0);
-  std::string bar = IndicatorText(d.rows, d.cols, view, view.cols);
-  bar.resize(static_cast<std::size_t>(view.cols), ' ');
+  const std::string bar = IndicatorRow(d.rows, d.cols, view);
   return RenderAt(part_, top, left, onTop ? top - 1 : top + view.rows, bar, blinkOn, cursorOn, out);
 }
 

@@ -52,6 +52,9 @@ bool IndicatorOnTop(int displayRows, const ViewRect& view);
 // on each side and the size the screen needs, e.g. "↓ 2 rows below hidden;
 // the screen needs 80x25", shorter forms when that does not fit.
 std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view, int width);
+// The indicator's row, as wide as the view: its text against the side that
+// hides columns when only one side does, else at the left.
+std::string IndicatorRow(int displayRows, int displayCols, const ViewRect& view);
 
 class Viewport {
  public:
