@@ -42,11 +42,15 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     const shown = (width, height) =>
       page.waitForFunction(([w, h]) => {
         const c = document.getElementById('screen');
-        return c.width === 720 && c.height === 400 && c.clientWidth === w && c.clientHeight === h;
+        const r = c.getBoundingClientRect();  // on whole pixels, or every dot smears over two
+        return c.width === 720 && c.height === 400 && c.clientWidth === w && c.clientHeight === h &&
+          Number.isInteger(r.left) && Number.isInteger(r.top);
       }, [width, height], { timeout: 5000 });
     await shown(1440, 800);
     await page.setViewportSize({ width: 2200, height: 1300 });
     await shown(2160, 1200);
+    await page.setViewportSize({ width: 1601, height: 1001 });  // centring would fall on half pixels
+    await shown(1440, 800);
     await page.setViewportSize({ width: 600, height: 300 });  // smaller than the screen: no smaller than 1
     await shown(720, 400);
     await page.close();

@@ -42,16 +42,21 @@
     status.classList.toggle('ended', !!ended);
   }
 
-  // Integer scaling in device pixels, as large as fits.
+  // Integer scaling in device pixels, as large as fits, centred on whole
+  // device pixels: at half a pixel off, every dot would be smeared over two.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const stage = canvas.parentElement;
     const room = Math.min((stage.clientWidth * ratio) / canvas.width, (stage.clientHeight * ratio) / canvas.height);
     const scale = Math.max(1, Math.floor(room));
-    canvas.style.width = (canvas.width * scale) / ratio + 'px';
-    canvas.style.height = (canvas.height * scale) / ratio + 'px';
+    const w = canvas.width * scale, h = canvas.height * scale;  // device pixels
+    canvas.style.width = w / ratio + 'px';
+    canvas.style.height = h / ratio + 'px';
+    canvas.style.left = Math.max(0, Math.floor((stage.clientWidth * ratio - w) / 2)) / ratio + 'px';
+    canvas.style.top = Math.max(0, Math.floor((stage.clientHeight * ratio - h) / 2)) / ratio + 'px';
   }
   window.addEventListener('resize', fit);
+  new ResizeObserver(fit).observe(canvas.parentElement);  // the status bar may change height
 
   function showHint() {
     hint.hidden = api.ended || (document.hasFocus() && document.activeElement === canvas);
