@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "PackedLook.h"
@@ -110,11 +111,14 @@ void RunOrderer::Order(std::vector<Run>& runs, const std::vector<std::uint32_t>&
   for (std::size_t m = 1; m <= full; ++m)
     for (std::size_t b = 0; b < n; ++b) dp_[m][b] = 0xFFFF;
   for (std::size_t b = 0; b < n; ++b) dp_[std::size_t{1} << b][b] = first_[b];
+  // Over the runs in m (a, ascending: the first of equal ways wins) and
+  // those not yet in it (b), by their bits.
   for (std::size_t m = 1; m <= full; ++m) {
-    for (std::size_t a = 0; a < n; ++a) {
-      if (!(m >> a & 1) || dp_[m][a] == 0xFFFF) continue;
-      for (std::size_t b = 0; b < n; ++b) {
-        if (m >> b & 1) continue;
+    for (std::size_t in = m; in != 0; in &= in - 1) {
+      const auto a = static_cast<std::size_t>(std::countr_zero(in));
+      if (dp_[m][a] == 0xFFFF) continue;
+      for (std::size_t out = full & ~m; out != 0; out &= out - 1) {
+        const auto b = static_cast<std::size_t>(std::countr_zero(out));
         const std::size_t m2 = m | std::size_t{1} << b;
         const auto c = static_cast<std::uint16_t>(dp_[m][a] + pen[a][b]);
         if (c < dp_[m2][b]) {
