@@ -1,12 +1,10 @@
 // How the demonstration ends (Esc at any prompt, or after the last page), on
 // which machines it runs to the end, and its seeding from the time of day.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "../support/RunCommand.h"
 #include "DemoRun.h"
 
 namespace vudemo_test {
@@ -183,16 +181,11 @@ TEST(DemoRandom, SeededFromTheTimeOfDay) {
 
 // The library refuses a 40-column mode before the demonstration's main runs.
 TEST(DemoProcess, WrongVideoModeStopsBeforeThePages) {
-  const std::string command = std::string("VUPC_HOST=headless VUPC_MODE=1 '") + VUDEMO_BINARY + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  std::array<char, 256> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe) != nullptr) out += buf.data();
-  const int status = pclose(pipe);
-  EXPECT_EQ(out, "Wrong video mode\r\n");
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  // Standard output alone: the message is the program's own output, as it was.
+  const auto run =
+      vu_test::RunCommand(std::string("{ VUPC_HOST=headless VUPC_MODE=1 '") + VUDEMO_BINARY + "' 2>/dev/null; }");
+  EXPECT_EQ(run.output, "Wrong video mode\r\n");
+  EXPECT_EQ(run.status, 2);
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 // script (VUPC_KEYS), its screens written (VUPC_SNAPSHOTS) or compared
 // (VUPC_EXPECT), as a process of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/RunCommand.h"
 #include "DemoRun.h"
 #include "vuscreen/Version.h"
 
@@ -22,21 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and standard error
-};
-
-Outcome RunCommand(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1 </dev/null").c_str(), "r");
-  if (pipe == nullptr) return {};
-  Outcome out;
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe) != nullptr) out.output += buf.data();
-  const int status = pclose(pipe);
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+using vu_test::Outcome;
+using vu_test::RunCommand;
 
 // Runs VUDEMO headless with `settings` ("NAME=value ...", shell-quoted by the caller).
 Outcome RunHeadless(const std::string& settings) {

@@ -81,8 +81,8 @@ class ScriptedHost final : public HeadlessHost {
     if (pc_ != nullptr) Look(prompt, pc_->Snapshot());
     if (KeysLeft() == 0) {
       std::fprintf(stderr,
-                   "VUPC_KEYS: the key script ran out: the program asks for key %zu and the script has %zu keys\n",
-                   prompt, KeysRead());
+                   "VUPC_KEYS: the key script ran out: the program asks for key %zu and the script has %zu key%s\n",
+                   prompt, KeysRead(), KeysRead() == 1 ? "" : "s");
       End(adapter::kExitScriptRanOut);
     }
     return HeadlessHost::ReadKey();
@@ -100,8 +100,8 @@ class ScriptedHost final : public HeadlessHost {
       if (pc_ != nullptr) Look(prompt, pc_->Snapshot());
       std::fprintf(stderr,
                    "VUPC_KEYS: the key script ran out: the program keeps looking for key %zu (%zu times) and the "
-                   "script has %zu keys\n",
-                   prompt, emptyLooks_, KeysRead());
+                   "script has %zu key%s\n",
+                   prompt, emptyLooks_, KeysRead(), KeysRead() == 1 ? "" : "s");
       End(adapter::kExitScriptRanOut);
     }
     return std::nullopt;
