@@ -43,6 +43,9 @@ install(TARGETS ${vu_targets} EXPORT VUSCREENTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${VU_INCLUDE_DIR})
+# The demonstration finds the shared libraries from where it is installed.
+file(RELATIVE_PATH vu_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+set_target_properties(VUDEMO PROPERTIES INSTALL_RPATH $ORIGIN/${vu_bin_to_lib})
 install(TARGETS VUDEMO RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Headers: the chief header, the adapter interface, and what a test program
