@@ -127,6 +127,9 @@ TEST(CursorOff, HidesTheShownCursorOnEveryAdapter) {
     EXPECT_EQ(read, CursorOff);
     EXPECT_EQ(CursorRow(), 6);
     EXPECT_EQ(CursorCol(), 7);
+    GoToRC(22, 20);  // moved while hidden (the demo's prompts do): still hidden
+    EXPECT_FALSE(m.Display().cursor.visible);
+    GoToRC(7, 8);
     SetCursor(CursorUnderline);
     const pc::CursorView shown = m.Display().cursor;
     EXPECT_TRUE(shown.visible);

@@ -358,6 +358,7 @@ TEST(Renderer, TheTerminalsCursorFollowsTheAdapter) {
       EXPECT_EQ(vt.cursorShape(), c.shape);
       EXPECT_FALSE(vt.cursorBlink()) << "the host blinks the cursor itself";
     }
+    EXPECT_EQ(vt.Cell(2 + 12, 10 + 40).ch, U' ') << "the cell shows its own character, no drawn cursor";
   }
 }
 
@@ -617,3 +618,86 @@ TEST(Renderer, ADrawnCursorShowsInTheForegroundColourOfWhateverCellItIsOn) {
         << "step " << i;
   }
 }
+
+namespace {
+
+// Nothing in the display changes but the blink phases: every blinking cell
+// and the drawn cursor show the new phase, also after cells gain or lose the
+// blink bit and after blinking is switched off and on (the background's
+// bright half instead).
+TEST(Renderer, EachBlinkPhaseChangeShowsOnEveryBlinkingCellAndOnTheCursor) {
+  Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+  renderer.SetTerminalSize(25, 80);
+  VirtualTerminal vt(25, 80);
+  pc::Display d = Screen();
+  std::mt19937 rng(11);
+  for (std::uint16_t& cell : d.cells) {
+    const auto attr = static_cast<std::uint16_t>((rng() % 3 == 0 ? 0x80 : 0) | (rng() % 8) << 4 | (8 + rng() % 8));
+    cell = static_cast<std::uint16_t>(attr << 8 | (0x21 + rng() % 0xDE));
+  }
+  d.cursor = {true, 12, 40, 8, 15, false};
+  // The cursor blinks twice as fast as the characters, as on every adapter.
+  for (int step = 0; step < 40; ++step) {
+    const bool charsOn = step / 2 % 2 == 0, cursorOn = step % 2 == 0;
+    if (step % 5 == 4) {
+      for (int k = 0; k < 30; ++k) d.cells[rng() % d.cells.size()] ^= 0x8000;
+    }
+    if (step == 20) d.blink = false;
+    if (step == 28) d.blink = true;
+    std::string out;
+    const hosts::term::FrameUse use = renderer.Render(d, charsOn, cursorOn, out);
+    vt.Feed(out);
+    EXPECT_TRUE(use.cursorShown);
+    EXPECT_EQ(use.blinkingCells, d.blink);
+    ASSERT_EQ(Differences(vt, d, ColorDepth::Ansi16, charsOn, 0, 0,
+                          cursorOn ? hosts::testing::CursorPhase::Lit : hosts::testing::CursorPhase::Dark),
+              "")
+        << "step " << step;
+  }
+}
+
+// With no colour, frame after frame: what a cell shows (its character,
+// intensity, reverse, underline) is what a terminal that saw only this frame
+// shows, whatever came before: bright text that turns normal is no longer
+// bold (SGR 22 ends it; 21 would be a double underline).
+TEST(Renderer, WithoutColourEachFrameShowsTheAttributesOfItsOwnCells) {
+  for (const bool mono : {false, true}) {
+    SCOPED_TRACE(mono ? "mode 7" : "colour");
+    Renderer renderer(RenderOptions{ColorDepth::None, {}});
+    renderer.SetTerminalSize(25, 80);
+    VirtualTerminal vt(25, 80);
+    pc::Display d = Screen();
+    d.mono = mono;
+    std::mt19937 rng(5);
+    for (int frame = 0; frame < 60; ++frame) {
+      for (int k = 0; k < (frame == 0 ? 2000 : 150); ++k) {
+        const auto attr = static_cast<std::uint16_t>(rng() % 256);
+        d.cells[k == 0 ? 0 : rng() % d.cells.size()] = static_cast<std::uint16_t>(attr << 8 | (0x41 + rng() % 26));
+      }
+      // The first cell: bright, then normal, then bright again.
+      d.cells[0] = static_cast<std::uint16_t>((frame % 2 == 0 ? 0x0F00 : 0x0700) | 'N');
+      std::string out;
+      renderer.Render(d, true, true, out);
+      vt.Feed(out);
+      Renderer fresh(RenderOptions{ColorDepth::None, {}});
+      fresh.SetTerminalSize(25, 80);
+      VirtualTerminal alone(25, 80);
+      std::string all;
+      fresh.Render(d, true, true, all);
+      alone.Feed(all);
+      ASSERT_EQ(vt.Cell(0, 0).bold, frame % 2 == 0) << "frame " << frame;
+      ASSERT_EQ(vt.Cell(0, 0).underline, false) << "frame " << frame;
+      for (int r = 0; r < 25; ++r) {
+        for (int c = 0; c < 80; ++c) {
+          const TermCell got = vt.Cell(r, c), want = alone.Cell(r, c);
+          ASSERT_TRUE(got.ch == want.ch && got.bold == want.bold && got.underline == want.underline &&
+                      got.reverse == want.reverse && got.blink == want.blink && got.fgKind == 'd' &&
+                      got.bgKind == 'd')
+              << "frame " << frame << " row " << r << " col " << c;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -91,12 +91,12 @@ hosts::TerminalOptions OptionsFor(int fd, hosts::term::ColorDepth depth = hosts:
 }
 
 // Where the terminal, after `bytes`, differs from `d`; "" when it shows all
-// of it.
+// of it. The host blinks the cursor by the real clock: either phase will do.
 std::string FirstDifference(std::string_view bytes, const pc::Display& d,
                             hosts::term::ColorDepth depth = hosts::term::ColorDepth::Ansi16) {
   VirtualTerminal vt(25, 80);
   vt.Feed(bytes);
-  return hosts::testing::Differences(vt, d, depth);
+  return hosts::testing::Differences(vt, d, depth, true, 0, 0, hosts::testing::CursorPhase::Either);
 }
 
 // Waits (with a deadline) until the terminal shows `d`; "" then, else where it
@@ -248,7 +248,8 @@ TEST(TerminalHost, TheLastScreenIsDrawnBeforeTheTerminalIsGivenBack) {
     const std::string restore = hosts::term::Session::RestoreBytes();
     ASSERT_TRUE(pty.WaitForOutput(restore));
     EXPECT_TRUE(pty.WaitUntil([&](VirtualTerminal& vt) {
-      return hosts::testing::Differences(vt, last, hosts::term::ColorDepth::Ansi16) == "";
+      return hosts::testing::Differences(vt, last, hosts::term::ColorDepth::Ansi16, true, 0, 0,
+                                         hosts::testing::CursorPhase::Either) == "";
     })) << (exit ? "exit" : "normal end");
   }
 }
