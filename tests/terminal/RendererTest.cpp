@@ -691,8 +691,7 @@ TEST(Renderer, WithoutColourEachFrameShowsTheAttributesOfItsOwnCells) {
         for (int c = 0; c < 80; ++c) {
           const TermCell got = vt.Cell(r, c), want = alone.Cell(r, c);
           ASSERT_TRUE(got.ch == want.ch && got.bold == want.bold && got.underline == want.underline &&
-                      got.reverse == want.reverse && got.blink == want.blink && got.fgKind == 'd' &&
-                      got.bgKind == 'd')
+                      got.reverse == want.reverse && got.blink == want.blink && got.fgKind == 'd' && got.bgKind == 'd')
               << "frame " << frame << " row " << r << " col " << c;
         }
       }
