@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
@@ -94,6 +95,28 @@ TEST(Codeset, AsciiTerminalShowsTheFrameThroughDecGraphicsAndKeepsEveryColumn) {
   for (const auto& [row, want] :
        {std::pair{2, "┌──┬──┐ ┌─┬─┐ "}, std::pair{3, "│e°│u?│ │▒│▒│ cafe ?> "}, std::pair{4, "└──┴──┘ └─┴─┘ π⩽£· "}}) {
     EXPECT_EQ(Shows(vt, row, 10, want), want);
+  }
+}
+
+// The drawn cursor keeps its shape where the blocks are all ▒: a thin one
+// on the cell's bottom line (the DEC graphics' scan line 9), thicker ones as
+// the codeset's stand-in for the blocks.
+TEST(Codeset, TheDrawnCursorIsAnUnderlineOrABlockInAnyCodeset) {
+  for (const char* codeset : {kAscii, "ISO-8859-1"}) {
+    SCOPED_TRACE(codeset);
+    const GlyphTable glyphs = *GlyphTable::ForCodeset(codeset);
+    for (const auto& [first, last, want] : {std::tuple{13, 14, U'\u23BD'}, std::tuple{12, 15, U'\u23BD'},
+                                            std::tuple{8, 15, U'▒'}, std::tuple{0, 15, U'▒'}}) {
+      pc::Display d = Screen();
+      Put(d, 5, 0, "abc");
+      d.cursor = {true, 5, 1, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last), false};
+      VirtualTerminal vt(25, 80);
+      vt.Feed(AsLatin1Terminal(Frame(d, glyphs)));
+      EXPECT_EQ(static_cast<std::uint32_t>(vt.Cell(5, 1).ch), static_cast<std::uint32_t>(want))
+          << "lines " << first << "-" << last;
+      EXPECT_EQ(vt.Cell(5, 0).ch, U'a');
+      EXPECT_EQ(vt.Cell(5, 2).ch, U'c') << "text again after the line drawing";
+    }
   }
 }
 

@@ -137,7 +137,11 @@ const std::string& CursorGlyphUtf8(std::uint8_t glyph) {
 const Glyph& LookGlyph(const Look& look, const GlyphTable& table) {
   if (!(look.flags & Look::kCursorGlyph)) return table[look.glyph];
   if (!table.utf8()) {
-    // CP437's own blocks: the lower half, the full block, the upper half.
+    // A thin cursor as the DEC graphics' bottom scan line (⎽), so that an
+    // underline does not look like a block where the blocks are all ▒; the
+    // others as CP437's own blocks: the lower half, the full block, the upper half.
+    static constexpr Glyph kBottomScanLine{{'s'}, 1, true};
+    if (look.glyph >= 1 && look.glyph <= 2) return kBottomScanLine;
     return table[look.glyph == 9 ? 0xDF : look.glyph <= 5 ? 0xDC : 0xDB];
   }
   static const std::array<Glyph, 10> blocks = [] {
