@@ -632,7 +632,7 @@ TEST(Renderer, EachBlinkPhaseChangeShowsOnEveryBlinkingCellAndOnTheCursor) {
   pc::Display d = Screen();
   std::mt19937 rng(11);
   for (std::uint16_t& cell : d.cells) {
-    const auto attr = static_cast<std::uint16_t>((rng() % 3 == 0 ? 0x80 : 0) | (rng() % 8) << 4 | (8 + rng() % 8));
+    const auto attr = static_cast<unsigned>((rng() % 3 == 0 ? 0x80u : 0u) | (rng() % 8) << 4 | (8 + rng() % 8));
     cell = static_cast<std::uint16_t>(attr << 8 | (0x21 + rng() % 0xDE));
   }
   d.cursor = {true, 12, 40, 8, 15, false};
@@ -671,7 +671,7 @@ TEST(Renderer, WithoutColourEachFrameShowsTheAttributesOfItsOwnCells) {
     std::mt19937 rng(5);
     for (int frame = 0; frame < 60; ++frame) {
       for (int k = 0; k < (frame == 0 ? 2000 : 150); ++k) {
-        const auto attr = static_cast<std::uint16_t>(rng() % 256);
+        const auto attr = static_cast<unsigned>(rng() % 256);
         d.cells[k == 0 ? 0 : rng() % d.cells.size()] = static_cast<std::uint16_t>(attr << 8 | (0x41 + rng() % 26));
       }
       // The first cell: bright, then normal, then bright again.

@@ -186,6 +186,16 @@ TEST(TerminalState, EscAloneAndAltWithASequenceReachTheProgram) {
   }
 }
 
+// A terminal too small for any part of the screen shows only the notice, and
+// keys still reach the program: the person can still end it.
+TEST(TerminalState, KeysReachTheProgramWhileTheNoticeIsUp) {
+  PtyChild child(TERMINAL_RESTORE_CHILD, {}, PtyOptions{.rows = 10, .cols = 40});
+  ASSERT_TRUE(child.ReadUntil("needs a terminal of 80x25"));
+  child.Send("q");
+  EXPECT_EQ(ExitStatus(child.Wait()), 3);
+  ExpectGivenBack(child);
+}
+
 // In a terminal that is not UTF-8 a frame may end with the DEC special
 // graphics in use: what the shell prints afterwards is still text.
 TEST(TerminalState, TextIsTextAgainAfterAFrameOfLineDrawing) {
