@@ -13,10 +13,22 @@ namespace {
 // both vectorised by the compiler (a few nanoseconds a row). Equal rows have
 // equal fingerprints; a collision only costs a comparison of the rows.
 std::uint64_t HashRow(const std::uint32_t* cells, int count) {
+  std::uint32_t sums[8] = {}, xors[8] = {};  // eight lanes of fixed width: vector code
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (int k = 0; k < 8; ++k) {
+      sums[k] += cells[i + k];
+      xors[k] ^= cells[i + k];
+    }
+  }
+  for (; i < count; ++i) {
+    sums[0] += cells[i];
+    xors[0] ^= cells[i];
+  }
   std::uint32_t sum = 0, bits = 0;
-  for (int i = 0; i < count; ++i) {
-    sum += cells[i];
-    bits ^= cells[i];
+  for (int k = 0; k < 8; ++k) {
+    sum += sums[k];
+    bits ^= xors[k];
   }
   return static_cast<std::uint64_t>(sum) << 32 | bits;
 }
@@ -37,7 +49,11 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
     const std::uint32_t* l = &looks[static_cast<std::size_t>(r * cols)];
     const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
     int n = 0;
-    for (int c = lo; c < hi; ++c) n += l[c] != s[c];
+    int c = lo;
+    for (; c + 8 <= hi; c += 8) {
+      for (int k = 0; k < 8; ++k) n += l[c + k] != s[c + k];
+    }
+    for (; c < hi; ++c) n += l[c] != s[c];
     changed[static_cast<std::size_t>(r)] = n;
     totalChanged += n;
   }
