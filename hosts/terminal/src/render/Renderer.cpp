@@ -18,6 +18,13 @@
 
 namespace hosts::term {
 
+// What DrawRun writes at most: the head of a run (a Seq: move, pen change,
+// character set, first glyph) and then per further cell a change of
+// character set and a glyph, and in a run of several pens a pen change (a
+// Seq); a REP fits in the head's room.
+constexpr std::size_t kRunHeadBytes = Seq::kCapacity + 16;
+constexpr std::size_t kCellBytes = 3 + sizeof(Glyph::bytes);
+
 class Renderer::Frame {
  public:
   explicit Frame(RenderOptions options) : options_(options) {}
@@ -34,8 +41,8 @@ class Renderer::Frame {
   struct Saved {
     std::vector<std::uint32_t> sent;
     Pen pen;
-    int curRow, curCol, cursorShape, cursorVisible;
-    bool decGraphics;
+    int curRow = -1, curCol = -1, cursorShape = -1, cursorVisible = -1;
+    bool decGraphics = false;
   };
   // The frame of a screen (the display, or the part of it shown) at (top,
   // left) of the terminal, with the indicator `bar` on terminal row `barRow`
@@ -48,8 +55,11 @@ class Renderer::Frame {
   void ApplyScroll(const Scroll& scroll, std::string& out);
   void UpdateLooks(const pc::Display& display, bool cursorOn);
   void DrawCells(const RowSpan* rows, std::string& out);
-  void DrawRun(const Run& run, std::string& out);
-  Saved Save() const;
+  void DrawRuns(std::string& out);
+  char* DrawRun(const Run& run, char* p);
+  template <bool kPens>
+  char* TextGlyphs(std::size_t at, int run, char* p);
+  void Save(Saved& saved) const;
   void Load(const Saved& saved);
   MoveContext Moves() const;
   void MoveTo(int row, int col, std::string& out);
@@ -80,8 +90,15 @@ class Renderer::Frame {
   int blinkingCells_ = 0;  // cells of cells_ with the blink bit
   int cursorCell_ = -1;
   ScrollFinder scrolls_;
-  std::vector<Run> runs_;
+  std::vector<Run> runs_, drawnRuns_;
   RunOrderer orderer_;
+  // A frame drawn both ways (with a scroll and without): the state before
+  // and after the first, and the bytes of each; kept between frames.
+  Saved before_, after_;
+  std::string moved_, drawn_;
+  // The bytes of the runs being drawn, written in place and appended to the
+  // frame at once (a run costs no append of its own); kept between frames.
+  std::vector<char> runBytes_;
   // Packed looks per attribute for the current kind of display (tableKey_):
   // a drawn character (code in the low byte; top bit: the character does not
   // show) and a blank.
@@ -354,11 +371,13 @@ FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int 
     // Moving rows pays only sometimes: draw the frame both ways, keep the shorter.
     Scroll scroll;
     if (scrolls_.Find(looks_, sent_, rows_, cols_, dirty_.data(), scroll)) {
-      // Drawing without the scroll sends at least a byte a run.
-      FindRuns(looks_, sent_, rows_, cols_, dirty_.data(), runs_);
-      const std::size_t drawnAtLeast = runs_.size();
-      const Saved before = Save();
-      std::string moved;
+      // What drawing without the scroll sends at least (its runs kept for
+      // drawing so).
+      FindRuns(looks_, sent_, rows_, cols_, dirty_.data(), drawnRuns_);
+      const std::size_t drawnAtLeast = LeastBytes(drawnRuns_);
+      Save(before_);
+      std::string& moved = moved_;
+      moved.clear();
       ApplyScroll(scroll, moved);
       // The scroll moved rows that did not change: all of its region may
       // differ now, besides what changed.
@@ -372,13 +391,15 @@ FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int 
         use.cursorShown = d.cursor.visible;
         return use;
       }
-      const Saved after = Save();
-      Load(before);
-      std::string drawn;
-      DrawCells(dirty_.data(), drawn);
+      Save(after_);
+      Load(before_);
+      std::string& drawn = drawn_;
+      drawn.clear();
+      runs_.swap(drawnRuns_);  // what the terminal shows is as when they were found
+      DrawRuns(drawn);
       RenderCursor(d, cursorOn, drawn);
       if (moved.size() < drawn.size()) {
-        Load(after);
+        Load(after_);
         out += moved;
       } else {
         out += drawn;
@@ -448,8 +469,14 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
   }
 }
 
-Renderer::Frame::Saved Renderer::Frame::Save() const {
-  return Saved{sent_, pen_, curRow_, curCol_, cursorShape_, cursorVisible_, decGraphics_};
+void Renderer::Frame::Save(Saved& s) const {
+  s.sent.assign(sent_.begin(), sent_.end());
+  s.pen = pen_;
+  s.curRow = curRow_;
+  s.curCol = curCol_;
+  s.cursorShape = cursorShape_;
+  s.cursorVisible = cursorVisible_;
+  s.decGraphics = decGraphics_;
 }
 
 void Renderer::Frame::Load(const Saved& s) {
@@ -467,19 +494,77 @@ void Renderer::Frame::Load(const Saved& s) {
 // row (nullptr: anywhere).
 void Renderer::Frame::DrawCells(const RowSpan* rows, std::string& out) {
   FindRuns(looks_, sent_, rows_, cols_, rows, runs_);
-  if (runs_.empty()) return;
-  orderer_.Order(runs_, looks_, Moves(), curRow_, curCol_);
-  for (const Run& run : runs_) DrawRun(run, out);
+  DrawRuns(out);
 }
 
-void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
+// Draws runs_, found for what the terminal shows now.
+void Renderer::Frame::DrawRuns(std::string& out) {
+  if (runs_.empty()) return;
+  orderer_.Order(runs_, looks_, Moves(), curRow_, curCol_);
+  // Text runs and single cells that follow each other on a row (a frame
+  // that changed nearly everywhere) go as one text run: the same bytes, as
+  // the cursor is already in place for each, without a run's set-up each.
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    const Run& run = runs_[i];
+    Run& last = runs_[n - (n > 0 ? 1 : 0)];
+    if (n > 0 && (run.text || run.count == 1) && (last.text || last.count == 1) && last.row == run.row &&
+        last.col + last.count == run.col) {
+      last.pens |= (looks_[static_cast<std::size_t>(last.row * cols_ + last.col)] & ~0xFFu) !=
+                   (looks_[static_cast<std::size_t>(run.row * cols_ + run.col)] & ~0xFFu);
+      last.count += run.count;
+      last.text = true;
+    } else {
+      runs_[n++] = run;
+    }
+  }
+  runs_.resize(n);
+  // The most the runs can take (DrawRun): a head each, and for each further
+  // cell a pen change, a change of character set and a glyph.
+  std::size_t most = 0;
+  for (const Run& run : runs_)
+    most += kRunHeadBytes + static_cast<std::size_t>(run.count) * (kCellBytes + (run.pens ? Seq::kCapacity : 0));
+  if (runBytes_.size() < most) runBytes_.resize(most);
+  char* const begin = runBytes_.data();
+  char* p = begin;
+  for (const Run& run : runs_) p = DrawRun(run, p);
+  out.append(begin, static_cast<std::size_t>(p - begin));
+}
+
+// The glyphs of cells at + 1 .. at + run - 1 of a text run after its first
+// at `p`, and with kPens the pen where it changes.
+template <bool kPens>
+char* Renderer::Frame::TextGlyphs(std::size_t at, int run, char* p) {
+  for (int i = 1; i < run; ++i) {
+    const Look next = Unpack(looks_[at + static_cast<std::size_t>(i)]);
+    if (kPens && !PenDrawsLook(pen_, next, options_.depth)) {
+      Seq pen(p);
+      AddPenChange(pen_, next, options_.depth, pen);
+      p += pen.size;
+    }
+    const Glyph& ng = next.flags & Look::kCursorGlyph ? LookGlyph(next, options_.glyphs) : options_.glyphs[next.glyph];
+    if (ng.decGraphics != decGraphics_) {
+      std::memcpy(p, ng.decGraphics ? "\x1b(0" : "\x1b(B", 3);
+      p += 3;
+      decGraphics_ = ng.decGraphics;
+    }
+    std::memcpy(p, ng.bytes, sizeof ng.bytes);
+    p += ng.size;
+  }
+  return p;
+}
+
+// Writes the run at `p`, which has room for kRunHeadBytes + run.count *
+// (kCellBytes, and Seq::kCapacity more with pens), and returns the end of what it wrote. A text run may change
+// the pen from cell to cell.
+char* Renderer::Frame::DrawRun(const Run& r, char* p) {
   const std::size_t at = static_cast<std::size_t>(r.row * cols_ + r.col);
   const std::uint32_t v = looks_[at];
   const int run = r.count;
   const Look look = Unpack(v);
-  // The move, the pen change, the character set and the first glyph go out
-  // as one append: at most 10 + 45 + 3 + 4 bytes, within a Seq.
-  Seq head;
+  // The move, the pen change, the character set and the first glyph: at most
+  // 10 + 45 + 3 + 4 bytes, within a Seq, made where they go.
+  Seq head(p);
   const int tr = top_ + r.row, tc = left_ + r.col;
   if (curRow_ != tr || curCol_ != tc) {
     PlanMove(Moves(), curRow_, curCol_, tr, tc, head);
@@ -494,18 +579,9 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
   }
   const std::string_view g = glyph.view();
   for (const char b : g) head.Add(b);
-  out.append(head.data, head.size);
+  p += head.size;
   if (r.text) {  // the other glyphs, each as it is sent
-    for (int i = 1; i < run; ++i) {
-      const Look next = Unpack(looks_[at + static_cast<std::size_t>(i)]);
-      const Glyph& ng =
-          next.flags & Look::kCursorGlyph ? LookGlyph(next, options_.glyphs) : options_.glyphs[next.glyph];
-      if (ng.decGraphics != decGraphics_) {
-        out += ng.decGraphics ? "\x1b(0" : "\x1b(B";
-        decGraphics_ = ng.decGraphics;
-      }
-      out.append(ng.bytes, ng.size);
-    }
+    p = r.pens ? TextGlyphs<true>(at, run, p) : TextGlyphs<false>(at, run, p);
   } else if (run > 1) {
     const std::size_t repeatCost = 3 + Digits(run - 1);
     // REP only after an ASCII character: tmux, for one, does not repeat a
@@ -516,12 +592,17 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
       // character on the next row after a REP that ends in the terminal's
       // last column but one: end the REP a cell early there.
       const bool short1 = curCol_ + run == termCols_ - 1;
-      out += "\x1b[";
-      AppendNumber(out, run - 1 - (short1 ? 1 : 0));
-      out += 'b';
-      if (short1) out += g;
+      Seq rep(p);
+      rep.Add("\x1b[");
+      rep.Num(run - 1 - (short1 ? 1 : 0));
+      rep.Add('b');
+      if (short1) rep.Add(g[0]);
+      p += rep.size;
     } else {
-      for (int i = 1; i < run; ++i) out += g;
+      for (int i = 1; i < run; ++i) {
+        std::memcpy(p, glyph.bytes, sizeof glyph.bytes);
+        p += glyph.size;
+      }
     }
   }
   curCol_ += run;
@@ -533,6 +614,7 @@ void Renderer::Frame::DrawRun(const Run& r, std::string& out) {
               v);
   }
   scrolls_.ForgetRow(r.row);
+  return p;
 }
 
 Renderer::Renderer(RenderOptions options) : frame_(std::make_unique<Frame>(options)) {}

@@ -41,6 +41,18 @@ void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::ui
   }
 }
 
+std::size_t LeastBytes(const std::vector<Run>& runs) {
+  std::size_t bytes = 0;
+  const Run* last = nullptr;
+  for (const Run& r : runs) {
+    const auto count = static_cast<std::size_t>(r.count);
+    bytes += r.text ? count : 1 + std::min<std::size_t>(count - 1, 4);
+    if (last && !(last->row == r.row && last->col + last->count == r.col)) ++bytes;
+    last = &r;
+  }
+  return bytes;
+}
+
 void RunOrderer::Order(std::vector<Run>& runs, const std::vector<std::uint32_t>& looks, const MoveContext& ctx,
                        int curRow, int curCol) {
   // Runs that follow each other (a word in several colours) are in their best

@@ -32,6 +32,7 @@ struct Run {
   // Text: cells of one pen but not one glyph (single cells that follow each
   // other), drawn one glyph after the other; otherwise all alike.
   bool text = false;
+  bool pens = false;  // text whose pen may change from cell to cell
 };
 
 // The runs that take `sent` to `looks` (rows x cols packed looks), in row
@@ -40,6 +41,11 @@ struct Run {
 // spans in `only` (one per row) are looked at (nullptr: everything).
 void FindRuns(const std::vector<std::uint32_t>& looks, const std::vector<std::uint32_t>& sent, int rows, int cols,
               const RowSpan* only, std::vector<Run>& runs);
+
+// The fewest bytes that can draw `runs` (found by FindRuns), in any order:
+// a byte a glyph, a REP at least 4, and a move into every stretch of runs
+// that follow each other but the first.
+std::size_t LeastBytes(const std::vector<Run>& runs);
 
 class RunOrderer {
  public:

@@ -10,12 +10,24 @@
 namespace hosts::term {
 
 struct Seq {
-  char data[64];
-  std::size_t size = 0;
-  // Every sequence built here is far shorter than the buffer; the bound keeps
+  static constexpr std::size_t kCapacity = 64;
+  // Every sequence built here is far shorter than kCapacity; the bound keeps
   // it so whatever the numbers.
+  Seq() = default;
+  // Built straight into `at`, which has room for kCapacity bytes: the bytes
+  // of a run go out where they are made, never read back and copied.
+  explicit Seq(char* at) : data(at) {}
+  Seq(const Seq& s) : size(s.size) { std::memcpy(own_, s.data, s.size); }
+  Seq& operator=(const Seq& s) {
+    if (this != &s) {
+      std::memmove(data, s.data, s.size);
+      size = s.size;
+    }
+    return *this;
+  }
+
   void Add(char c) {
-    if (size < sizeof data) data[size++] = c;
+    if (size < kCapacity) data[size++] = c;
   }
   void Add(const char* s) {
     while (*s) Add(*s++);
@@ -24,8 +36,8 @@ struct Seq {
   // compiler inlines.
   template <std::size_t kMax = 16>
   void AddShort(const Seq& s) {
-    static_assert(kMax <= sizeof data);
-    if (s.size <= kMax && sizeof data - size >= kMax) {
+    static_assert(kMax <= kCapacity);
+    if (s.size <= kMax && kCapacity - size >= kMax) {
       std::memcpy(data + size, s.data, kMax);
       size += s.size;
     } else {
@@ -33,15 +45,22 @@ struct Seq {
     }
   }
   void Add(const Seq& s) {
-    const std::size_t n = s.size < sizeof data - size ? s.size : sizeof data - size;
+    const std::size_t n = s.size < kCapacity - size ? s.size : kCapacity - size;
     std::memcpy(data + size, s.data, n);
     size += n;
   }
   void Num(int n) {
-    auto [end, ec] = std::to_chars(data + size, data + sizeof data, n);
+    auto [end, ec] = std::to_chars(data + size, data + kCapacity, n);
     (void)ec;
     size = static_cast<std::size_t>(end - data);
   }
+
+ private:
+  char own_[kCapacity];
+
+ public:
+  char* data = own_;
+  std::size_t size = 0;
 };
 
 inline void AppendNumber(std::string& out, int n) {
