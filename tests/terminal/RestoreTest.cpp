@@ -115,8 +115,8 @@ TEST(Restore, ResizeShowsTheNoticeOrAPartWhileTooSmallAndRepaintsWhenLargeAgain)
     unsigned short rows, cols;
     const char* shows;
   } steps[] = {
-      {10, 40, "needs a terminal of 80x25; this one is 40x10."},
-      {1, 1, "this one is 1x1."},
+      {10, 40, "this one is 40x10."},
+      {1, 1, "1x1."},
       {25, 79, "hidden; the screen needs 80x25"},
       {25, 80, "READY"},
       {40, 120, "READY"},

@@ -165,6 +165,30 @@ TEST(SmallWindow, ATerminalBelowTheSmallestGetsTheNotice) {
   EXPECT_NE((vt.Row(0) + vt.Row(1)).find("needs a terminal of 80x25"), std::string::npos) << vt.Row(0);
 }
 
+// However narrow the terminal, the notice breaks its lines between words.
+TEST(SmallWindow, TheNoticeIsWrappedBetweenWords) {
+  for (const auto& [rows, cols] : {std::pair{11, 39}, std::pair{10, 30}, std::pair{8, 20}, std::pair{11, 15}}) {
+    SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+    Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+    VirtualTerminal vt(rows, cols);
+    renderer.SetTerminalSize(rows, cols);
+    std::string out;
+    renderer.Render(Screen(), true, true, out);
+    vt.Feed(out);
+    ASSERT_TRUE(renderer.showingNotice());
+    std::string shown;
+    for (int r = 0; r < rows; ++r) {
+      std::string row = vt.Row(r);
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (row.empty()) continue;
+      EXPECT_NE(row.front(), ' ') << "row " << r;
+      shown += (shown.empty() ? "" : " ") + row;
+    }
+    EXPECT_EQ(shown, "This screen needs a terminal of 80x25; this one is " + std::to_string(cols) + "x" +
+                         std::to_string(rows) + ". One of 40x12 shows part of it.");
+  }
+}
+
 // --- the demonstration in an 80x24 pty ---------------------------------------
 
 // A screen of tests/demo/golden: each cell's glyph and attribute, either

@@ -155,15 +155,37 @@ void Renderer::Frame::FullReset(std::string& out) {
 }
 
 void Renderer::Frame::RenderNotice(int rows, int cols, std::string& out) {
-  std::string text;
+  std::string paragraphs[2];
   if (rows == 0) {
-    text = "The PC shows no text screen (video mode " + std::to_string(cols) + ").";
+    paragraphs[0] = "The PC shows no text screen (video mode " + std::to_string(cols) + ").";
   } else {
-    text = "This screen needs a terminal of " + std::to_string(cols) + "x" + std::to_string(rows) + "; this one is " +
-           std::to_string(termCols_) + "x" + std::to_string(termRows_) + ".";
+    paragraphs[0] = "This screen needs a terminal of " + std::to_string(cols) + "x" + std::to_string(rows) +
+                    "; this one is " + std::to_string(termCols_) + "x" + std::to_string(termRows_) + ".";
     if (termRows_ > 1) {
-      text += "\r\nOne of " + std::to_string(kMinPartialCols) + "x" + std::to_string(kMinPartialRows) +
-              " shows part of it.";
+      paragraphs[1] =
+          "One of " + std::to_string(kMinPartialCols) + "x" + std::to_string(kMinPartialRows) + " shows part of it.";
+    }
+  }
+  // Wrapped at spaces, so that no word is cut at the terminal's edge (one
+  // longer than a row is left to the terminal's own wrap).
+  std::string text;
+  for (const std::string& p : paragraphs) {
+    if (p.empty()) continue;
+    if (!text.empty()) text += "\r\n";
+    int used = 0;
+    for (std::size_t i = 0; i < p.size();) {
+      const std::size_t end = std::min(p.find(' ', i), p.size());
+      const int word = static_cast<int>(end - i);
+      if (used > 0 && used + 1 + word > termCols_) {
+        text += "\r\n";
+        used = 0;
+      } else if (used > 0) {
+        text += ' ';
+        ++used;
+      }
+      text.append(p, i, end - i);
+      used = termCols_ > 0 && used + word > termCols_ ? (used + word) % termCols_ : used + word;
+      i = end + 1;
     }
   }
   if (notice_ && noticeRows_ == termRows_ && noticeCols_ == termCols_ && text == noticeText_) return;
