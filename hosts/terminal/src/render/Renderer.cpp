@@ -4,6 +4,7 @@
 #include "hosts/terminal/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -113,6 +114,40 @@ class Renderer::Frame {
   bool tabsSet_ = false;           // the terminal has our tab stops
   bool decGraphics_ = false;       // G0 is the DEC special graphics set (a full reset makes it ASCII)
 };
+
+namespace {
+
+// The first and the last cell where rows `a` and `b` of `n` cells differ
+// (they do somewhere), four cells at a time.
+std::size_t FirstDifference(const std::uint16_t* a, const std::uint16_t* b, std::size_t n) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= n; i += 4) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + i, sizeof x);
+      std::memcpy(&y, b + i, sizeof y);
+      if (x != y) return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 16;
+    }
+  }
+  while (a[i] == b[i]) ++i;
+  return i;
+}
+
+std::size_t LastDifference(const std::uint16_t* a, const std::uint16_t* b, std::size_t n) {
+  std::size_t i = n;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i >= 4; i -= 4) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a + i - 4, sizeof x);
+      std::memcpy(&y, b + i - 4, sizeof y);
+      if (x != y) return i - 1 - static_cast<std::size_t>(std::countl_zero(x ^ y)) / 16;
+    }
+  }
+  while (a[i - 1] == b[i - 1]) --i;
+  return i - 1;
+}
+
+}  // namespace
 
 void Renderer::Frame::SetTerminalSize(int rows, int cols) {
   if (rows == termRows_ && cols == termCols_) return;
@@ -461,9 +496,7 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
       const std::uint16_t* now = d.cells.data() + r * cols;
       std::uint16_t* was = cells_.data() + r * cols;
       if (std::memcmp(now, was, cols * sizeof *now) == 0) continue;  // most rows
-      std::size_t lo = 0, hi = cols;
-      while (now[lo] == was[lo]) ++lo;  // the row differs somewhere
-      while (now[hi - 1] == was[hi - 1]) --hi;
+      const std::size_t lo = FirstDifference(now, was, cols), hi = LastDifference(now, was, cols) + 1;
       dirty_[r] = RowSpan{static_cast<int>(lo), static_cast<int>(hi)};
       for (std::size_t c = lo; c < hi; ++c) {
         if (now[c] == was[c]) continue;

@@ -69,7 +69,7 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
     if (!changed[static_cast<std::size_t>(r)]) continue;
     const std::uint32_t* l = &looks[static_cast<std::size_t>(r * cols)];
     const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
-    int c0 = 0;
+    int c0 = rowChanged ? rowChanged[r].lo : 0;  // the row is the same before its span
     while (l[c0] == s[c0]) ++c0;
     for (int o = 0; o < rows; ++o) {
       const std::uint32_t* other = &sent[static_cast<std::size_t>(o * cols)];
