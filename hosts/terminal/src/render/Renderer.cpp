@@ -278,7 +278,7 @@ void Renderer::Frame::MoveTo(int row, int col, std::string& out) {
 
 void Renderer::Frame::ApplyScroll(const Scroll& scroll, std::string& out) {
   const int k = scroll.k;
-  scrolls_.ForgetAll();
+  scrolls_.Shift(scroll);
   // Erased lines take the current background: make it the terminal's own.
   if (!pen_.known || pen_.flags != 0 || pen_.bg != kDefaultColor || pen_.fg != kDefaultColor) {
     out += "\x1b[m";

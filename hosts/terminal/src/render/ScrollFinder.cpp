@@ -134,6 +134,23 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
   return true;
 }
 
+void ScrollFinder::Shift(const Scroll& scroll) {
+  const int k = scroll.k, rows = static_cast<int>(sentHashValid_.size());
+  if (scroll.top < 0 || scroll.bottom >= rows || scroll.top > scroll.bottom) return ForgetAll();
+  sentHash_.resize(sentHashValid_.size());
+  const auto move = [&](int to, int from) {
+    sentHash_[static_cast<std::size_t>(to)] = sentHash_[static_cast<std::size_t>(from)];
+    sentHashValid_[static_cast<std::size_t>(to)] = sentHashValid_[static_cast<std::size_t>(from)];
+  };
+  if (k > 0) {
+    for (int r = scroll.top; r <= scroll.bottom - k; ++r) move(r, r + k);
+    for (int r = std::max(scroll.top, scroll.bottom - k + 1); r <= scroll.bottom; ++r) ForgetRow(r);
+  } else {
+    for (int r = scroll.bottom; r >= scroll.top - k; --r) move(r, r + k);
+    for (int r = scroll.top; r <= std::min(scroll.bottom, scroll.top - k - 1); ++r) ForgetRow(r);
+  }
+}
+
 void ShiftRows(std::vector<std::uint32_t>& sent, int cols, const Scroll& scroll) {
   const int k = scroll.k, top = scroll.top, bottom = scroll.bottom;
   const std::size_t rowBytes = static_cast<std::size_t>(cols) * sizeof(std::uint32_t);

@@ -20,6 +20,8 @@ class ScrollFinder {
   // Forgets the hashes of what the terminal shows, all or of one row.
   void Reset(int rows) { sentHashValid_.assign(static_cast<std::size_t>(rows), false); }
   void ForgetAll() { sentHashValid_.assign(sentHashValid_.size(), false); }
+  // The hashes moved as the terminal moves its rows (ShiftRows).
+  void Shift(const Scroll& scroll);
   void ForgetRow(int row) {
     if (static_cast<std::size_t>(row) < sentHashValid_.size()) sentHashValid_[static_cast<std::size_t>(row)] = false;
   }
