@@ -498,12 +498,14 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
       if (std::memcmp(now, was, cols * sizeof *now) == 0) continue;  // most rows
       const std::size_t lo = FirstDifference(now, was, cols), hi = LastDifference(now, was, cols) + 1;
       dirty_[r] = RowSpan{static_cast<int>(lo), static_cast<int>(hi)};
+      int blinking = 0;  // a local: the stores below cannot alias it
       for (std::size_t c = lo; c < hi; ++c) {
         if (now[c] == was[c]) continue;
-        blinkingCells_ += (now[c] >> 15) - (was[c] >> 15);
+        blinking += (now[c] >> 15) - (was[c] >> 15);
         was[c] = now[c];
         looks_[r * cols + c] = lookOf(now[c]);
       }
+      blinkingCells_ += blinking;
     }
   }
   // The drawn cursor: its old cell back to the plain look, its new one marked.

@@ -64,6 +64,9 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
   // which cost at least k * cols less all the changed cells. A distance whose
   // best case does not beat the threshold is not tried.
   const int threshold = cols / 4;
+  // A distance saves at most all the changed cells: a scroll by more than
+  // kMax rows frees more than that, so rows that far apart are not compared.
+  const int kMax = (2 * totalChanged - threshold - 1) / cols;
   upper_.assign(static_cast<std::size_t>(2 * rows), 0);
   for (int r = 0; r < rows; ++r) {
     if (!changed[static_cast<std::size_t>(r)]) continue;
@@ -71,7 +74,7 @@ bool ScrollFinder::Find(const std::vector<std::uint32_t>& looks, const std::vect
     const std::uint32_t* s = &sent[static_cast<std::size_t>(r * cols)];
     int c0 = rowChanged ? rowChanged[r].lo : 0;  // the row is the same before its span
     while (l[c0] == s[c0]) ++c0;
-    for (int o = 0; o < rows; ++o) {
+    for (int o = std::max(0, r - kMax), end = std::min(rows - 1, r + kMax); o <= end; ++o) {
       const std::uint32_t* other = &sent[static_cast<std::size_t>(o * cols)];
       if (o != r && other[c0] == l[c0] &&
           std::memcmp(other, l, static_cast<std::size_t>(cols) * sizeof(std::uint32_t)) == 0) {
