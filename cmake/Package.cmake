@@ -20,6 +20,7 @@ set(vu_installed
   host_png vuscreen_png png
   host_terminal vuscreen_terminal terminal_host
   host_terminal_keys vuscreen_terminal_keys terminal_keys
+  host_window vuscreen_window window_host
   program_host vuscreen_program program_host
   program_host_headless vuscreen_testing testing_host)
 set(vu_targets adapter_interface vuscreen_program vuscreen_testing)
@@ -56,6 +57,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/adapter/include/adapter ${PROJECT_SOURCE
   DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/hosts/headless/include/hosts ${PROJECT_SOURCE_DIR}/hosts/program/include/hosts
   ${PROJECT_SOURCE_DIR}/hosts/raster/include/hosts ${PROJECT_SOURCE_DIR}/hosts/png/include/hosts
+  ${PROJECT_SOURCE_DIR}/hosts/window/include/hosts
   DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT VUSCREENTargets NAMESPACE VUSCREEN:: DESTINATION ${VU_CMAKE_DIR})

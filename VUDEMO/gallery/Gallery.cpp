@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vudemo_gallery: the demo read %zu keys, not %zu\n", m.host().KeysRead(), kPrompts);
     return 1;
   }
-  std::printf("%zu pictures and a recording of %zu frames in %s\n", kPrompts, recorder.apng().Frames(),
-              out.string().c_str());
+  std::printf("%zu pictures and a recording of %zu frames (%.1f s of the demo's waits) in %s\n", kPrompts,
+              recorder.apng().Frames(), static_cast<double>(m.host().Elapsed()) / 1e6, out.string().c_str());
   return failed ? 1 : 0;
 }

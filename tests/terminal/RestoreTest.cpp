@@ -196,7 +196,7 @@ TEST(Restore, BadSettingsAreShownEscapedAndEndWithStatus78) {
       {"VUPC_CURSOR", {{"VUPC_CURSOR", hostile.c_str()}}, "VUPC_CURSOR: \"\\x1B]0;x"},
       {"VUPC_HOST", {{"VUPC_HOST", hostile.c_str()}}, "VUPC_HOST: unknown host \"\\x1B]0;x"},
       {"impossible machine", {{"VUPC_ADAPTER", "ega"}, {"VUPC_ROWS", "50"}}, "50 rows need a VGA"},
-      {"unknown host", {{"VUPC_HOST", "window"}}, "VUPC_HOST: unknown host \"window\""},
+      {"unknown host", {{"VUPC_HOST", "gui"}}, "VUPC_HOST: unknown host \"gui\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The one place that decides how a program's PC is shown: VUPC_HOST names the
-// host (terminal, the default, or headless: screen tests driven by VUPC_KEYS,
-// VUPC_SNAPSHOTS and VUPC_EXPECT).
+// host (terminal, the default; window, the PC in a window of its own; or
+// headless: screen tests driven by VUPC_KEYS, VUPC_SNAPSHOTS, VUPC_EXPECT and
+// VUPC_PNG).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "adapter/ExitStatus.h"
 #include "hosts/ProgramMachine.h"
 #include "hosts/TerminalHost.h"
+#include "hosts/WindowHost.h"
 #include "pc/SettingValue.h"
 
 std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
@@ -17,7 +19,8 @@ std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   const std::string_view name = setting ? setting : "";
   if (name == "headless") return hosts::MakeScriptedHost();
   if (name.empty() || name == "terminal") return hosts::MakeTerminalHost();
+  if (name == "window") return hosts::MakeWindowHost();
   const std::string shown = pc::QuotedSetting(name);
-  std::fprintf(stderr, "VUPC_HOST: unknown host %s (terminal or headless)\n", shown.c_str());
+  std::fprintf(stderr, "VUPC_HOST: unknown host %s (terminal, window or headless)\n", shown.c_str());
   std::exit(adapter::kExitBadSetting);
 }

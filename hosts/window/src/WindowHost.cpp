@@ -1,0 +1,432 @@
+// The window's own thread (the presenter) owns everything of SDL: it opens the
+// window, turns events into keys and draws the PC's display whenever it or the
+// blink phase changes. The program's thread only queues for keys and sleeps.
+#include "hosts/WindowHost.h"
+
+#include <SDL2/SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "adapter/ExitStatus.h"
+#include "hosts/raster/Renderer.h"
+#include "hosts/window/KeyMap.h"
+#include "hosts/window/Picture.h"
+#include "pc/PC.h"
+#include "pc/SettingValue.h"
+
+namespace hosts {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Fail(const std::string& message, int status) {
+  std::fflush(stdout);
+  const std::string line = "VUPC: " + message + "\n";
+  (void)!::write(STDERR_FILENO, line.data(), line.size());
+  std::_Exit(status);
+}
+
+bool HaveDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+std::string ProgramName() {
+  char buf[64] = {};
+  std::FILE* f = std::fopen("/proc/self/comm", "r");
+  if (f) {
+    if (std::fgets(buf, sizeof buf, f)) buf[std::strcspn(buf, "\n")] = 0;
+    std::fclose(f);
+  }
+  return buf[0] ? buf : "VUSCREEN";
+}
+
+// What on the screen blinks: the cursor, cells with the blink bit.
+struct Blinking {
+  bool cursor = false, chars = false;
+};
+Blinking BlinkingOf(const pc::Display& d) {
+  Blinking b{d.cursor.visible, false};
+  if (d.blink) {
+    for (const std::uint16_t cell : d.cells) b.chars = b.chars || (cell & 0x8000) != 0;
+  }
+  return b;
+}
+
+// The phase as far as it shows: what does not blink stays "on".
+raster::BlinkPhase Visible(raster::BlinkPhase p, Blinking b) {
+  return {p.cursorOn || !b.cursor, p.charsOn || !b.chars};
+}
+
+constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
+// Microseconds to the next change of what shows, or kNever.
+std::uint64_t NextVisibleBlink(pc::AdapterKind adapter, Blinking b, std::uint64_t now) {
+  if (!b.cursor && !b.chars) return kNever;
+  const raster::BlinkPhase from = Visible(raster::BlinkAt(adapter, now), b);
+  std::uint64_t t = now;
+  for (int i = 0; i < 8; ++i) {  // the character period is a few cursor periods
+    t += raster::NextBlinkChange(adapter, t);
+    if (!(Visible(raster::BlinkAt(adapter, t), b) == from)) break;
+  }
+  return t - now;
+}
+
+// "VUDEMO - VGA, mode 3, 80x25": the program and the machine it runs on.
+std::string Title(const std::string& program, const pc::Display& d) {
+  std::string adapter = pc::Name(d.adapter);
+  for (char& c : adapter) c = static_cast<char>(c - 'a' + 'A');
+  char title[160];
+  std::snprintf(title, sizeof title, "%s - %s, mode %u, %ux%u", program.c_str(), adapter.c_str(), unsigned{d.mode},
+                unsigned{d.cols}, unsigned{d.rows});
+  return title;
+}
+
+class WindowHost;
+
+// A closed window ends the program as Ctrl+C in a terminal does: by SIGINT,
+// which the program may catch. A window can close where Ctrl+C would be
+// ignored (a program started in the background), so there it ends with the
+// status a shell gives for SIGINT all the same.
+void EndAsInterrupted() {
+  struct sigaction current {};
+  ::sigaction(SIGINT, nullptr, &current);
+  if (current.sa_handler != SIG_IGN) {
+    ::kill(::getpid(), SIGINT);
+    return;
+  }
+  std::fflush(stdout);
+  std::_Exit(adapter::kExitInterrupted);
+}
+
+// The host whose window is open, closed by an exit handler: one registered
+// after the display libraries' own (which run first otherwise and leave SDL
+// nothing to close with).
+std::atomic<WindowHost*>& OpenWindow() {
+  static std::atomic<WindowHost*> host{nullptr};
+  return host;
+}
+void CloseAtExit();
+
+class WindowHost final : public pc::Host {
+ public:
+  explicit WindowHost(WindowOptions options) : options_(std::move(options)), program_(ProgramName()) {}
+  ~WindowHost() override { Shutdown(); }
+
+  void Shutdown() {
+    WindowHost* self = this;
+    OpenWindow().compare_exchange_strong(self, nullptr);
+    if (!presenter_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      startCv_.notify_all();
+      Wake();
+    }
+    if (presenter_.get_id() != std::this_thread::get_id()) presenter_.join();
+  }
+
+  void Attach(pc::PC* pc) override {
+    if (!pc) {
+      Shutdown();
+      pc_.store(nullptr);
+      return;
+    }
+    attachVersion_ = pc->Version();
+    pc_.store(pc);
+    if (!presenter_.joinable()) {
+      // Process signals go to the program's thread, as in the terminal host.
+      sigset_t all, previous;
+      sigfillset(&all);
+      for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
+      pthread_sigmask(SIG_BLOCK, &all, &previous);
+      presenter_ = std::thread([this] { Present(); });
+      pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+  }
+
+  std::uint16_t ReadKey() override {
+    Start();
+    std::unique_lock lock(mutex_);
+    Wake();  // the screen the program waits on is shown first
+    busy_ = false;
+    keysCv_.wait(lock, [&] { return !keys_.empty(); });
+    busy_ = true;
+    const std::uint16_t key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  std::optional<std::uint16_t> PeekKey() override {
+    Start();
+    std::lock_guard lock(mutex_);
+    if (keys_.empty()) return std::nullopt;
+    return keys_.front();
+  }
+
+  void Wait(std::uint32_t microseconds) override {
+    Start();
+    {
+      std::lock_guard lock(mutex_);
+      busy_ = false;
+      Wake();
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    std::lock_guard lock(mutex_);
+    busy_ = true;
+  }
+
+  std::uint64_t Now() override {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm local{};
+    ::localtime_r(&ts.tv_sec, &local);
+    const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    return seconds * 1'000'000u + static_cast<std::uint64_t>(ts.tv_nsec / 1000);
+  }
+
+  [[noreturn]] void Exit(int status) override {
+    Shutdown();
+    std::exit(status);
+  }
+
+ private:
+  // Opens the window if it is not open yet; ends the program without a
+  // display.
+  void Start() {
+    std::unique_lock lock(mutex_);
+    if (!startRequested_) {
+      startRequested_ = true;
+      startCv_.notify_all();
+    }
+    startCv_.wait(lock, [&] { return started_ || stopping_; });
+  }
+
+  // Called with mutex_ held.
+  void Wake() {
+    if (!started_ || wakeEvent_ == 0) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+
+  void Present() {
+    // Until the program shows something, asks for a key or waits, no window.
+    {
+      std::unique_lock lock(mutex_);
+      while (!startRequested_ && !stopping_) {
+        startCv_.wait_for(lock, std::chrono::milliseconds(16));
+        pc::PC* pc = pc_.load();
+        if (pc && pc->Version() != attachVersion_) startRequested_ = true;
+      }
+      if (stopping_) return;
+    }
+    if (!options_.error.empty()) Fail(options_.error, adapter::kExitBadSetting);
+    if (!HaveDisplay()) Fail("no display for the window (DISPLAY is not set)", adapter::kExitNoTerminal);
+    // The program's signals are the program's: SDL must not turn SIGINT into
+    // a quit event of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The picture goes to the display as it is (XShm on X11): a blink sends a
+    // few cells, and no GPU driver (or its software stand-in) is woken.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+      Fail(std::string("no display for the window: ") + SDL_GetError(), adapter::kExitNoTerminal);
+    pc::PC* pc = pc_.load();
+    pc::Display display;
+    if (pc) pc->Snapshot(display);
+    const raster::RenderOptions render{.scale = 1, .aspect43 = options_.aspect43};
+    const raster::FrameSize size = raster::OutputSize(display, render);
+    SDL_Window* window = SDL_CreateWindow(Title(program_, display).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, static_cast<int>(size.width * options_.scale),
+                                          static_cast<int>(size.height * options_.scale), SDL_WINDOW_RESIZABLE);
+    if (!window) Fail(std::string("no display for the window: ") + SDL_GetError(), adapter::kExitNoTerminal);
+    SDL_StartTextInput();
+    static const bool registered = (std::atexit(CloseAtExit), true);
+    (void)registered;
+    OpenWindow().store(this);
+    {
+      std::lock_guard lock(mutex_);
+      wakeEvent_ = SDL_RegisterEvents(1);
+      started_ = true;
+      startCv_.notify_all();
+    }
+
+    const Clock::time_point epoch = Clock::now();
+    const auto elapsed = [&] {
+      return static_cast<std::uint64_t>(
+          std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - epoch).count());
+    };
+    std::string title = Title(program_, display);
+    std::uint64_t shownVersion = ~std::uint64_t{0};
+    raster::BlinkPhase shownPhase{};
+    bool whole = true;  // the window needs all of the picture again
+    bool closed = false;
+    for (;;) {
+      const Blinking blinking = BlinkingOf(display);
+      bool busy;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) break;
+        busy = busy_;
+      }
+      // A running program may change the screen at any moment: look at the
+      // frame rate. One waiting for a key or the clock wakes us itself, so
+      // an idle screen sleeps until the next blink that shows, if any.
+      std::uint64_t waitUs = NextVisibleBlink(display.adapter, blinking, elapsed());
+      if (busy) waitUs = std::min<std::uint64_t>(waitUs, 16'000);
+      SDL_Event e;
+      const bool event = waitUs == kNever ? SDL_WaitEvent(&e) != 0
+                                          : SDL_WaitEventTimeout(&e, static_cast<int>((waitUs + 999) / 1000)) != 0;
+      if (event) {
+        do {
+          HandleEvent(e, whole, closed);
+        } while (SDL_PollEvent(&e));
+      }
+      if (closed) break;
+      pc = pc_.load();
+      if (!pc) continue;
+      const std::uint64_t version = pc->Version();
+      const raster::BlinkPhase phase = Visible(raster::BlinkAt(display.adapter, elapsed()), BlinkingOf(display));
+      if (!whole && version == shownVersion && phase == shownPhase) continue;
+      if (version != shownVersion) pc->Snapshot(display);
+      const raster::BlinkPhase drawn = Visible(raster::BlinkAt(display.adapter, elapsed()), BlinkingOf(display));
+      if (const std::string t = Title(program_, display); t != title) {
+        title = t;
+        SDL_SetWindowTitle(window, title.c_str());
+      }
+      if (Draw(window, display, render, drawn, whole)) whole = false;
+      shownVersion = version;
+      shownPhase = drawn;
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    if (closed) EndAsInterrupted();
+  }
+
+  // The picture into the window's surface: all of it, or only the part that
+  // changed since the last frame. False when the window has no surface now.
+  bool Draw(SDL_Window* window, const pc::Display& display, const raster::RenderOptions& render,
+            raster::BlinkPhase phase, bool whole) {
+    raster::RenderFrame(display, raster::Cp437Fonts(), render, phase, image_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    const auto sw = static_cast<unsigned>(surface->w), sh = static_cast<unsigned>(surface->h);
+    const window::Placement at = window::Fit(image_.width, image_.height, sw, sh);
+    if (!(at == placed_)) whole = true;
+    window::Rect rect = whole ? window::Rect{0, 0, image_.width, image_.height} : window::Changed(shown_, image_);
+    std::swap(shown_, image_);
+    placed_ = at;
+    if (rect.empty()) return true;
+    window::ScaleRect(shown_, rect, at.scale, scaled_);
+    // The scaled rectangle, clipped to the window.
+    const unsigned x = at.x + rect.x * at.scale, y = at.y + rect.y * at.scale;
+    if (x >= sw || y >= sh) return true;
+    const unsigned w = std::min(rect.width * at.scale, sw - x), h = std::min(rect.height * at.scale, sh - y);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    auto* dest = static_cast<std::uint8_t*>(surface->pixels) + std::size_t{y} * static_cast<unsigned>(surface->pitch) +
+                 std::size_t{x} * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(static_cast<int>(w), static_cast<int>(h), SDL_PIXELFORMAT_RGB24, scaled_.data(),
+                      static_cast<int>(rect.width * at.scale * 3), surface->format->format, dest, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole) {
+      SDL_UpdateWindowSurface(window);
+    } else {
+      const SDL_Rect r{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+      SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    }
+    return true;
+  }
+
+  void HandleEvent(const SDL_Event& e, bool& dirty, bool& closed) {
+    std::vector<std::uint16_t> keys;
+    switch (e.type) {
+      case SDL_QUIT: closed = true; return;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        dirty = true;
+        return;
+      case SDL_KEYDOWN: {
+        const window::KeyMods mods = window::ModsOf(e.key.keysym.mod);
+        if (mods.ctrl && !mods.alt && e.key.keysym.sym == SDLK_c) {
+          closed = true;  // Ctrl+C: the signal a terminal would send
+          return;
+        }
+        if (const auto key = window::KeyForPress(e.key.keysym.sym, mods)) keys.push_back(*key);
+        pressMods_ = mods;
+        break;
+      }
+      case SDL_TEXTINPUT:
+        // The text of a press comes after the press: with the press's own
+        // modifiers (they may be let go by the time the events are read).
+        if (window::TakesText(pressMods_)) window::KeysForText(e.text.text, keys);
+        break;
+      default: return;
+    }
+    if (keys.empty()) return;
+    std::lock_guard lock(mutex_);
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    keysCv_.notify_all();
+  }
+
+  const WindowOptions options_;
+  const std::string program_;
+  std::atomic<pc::PC*> pc_{nullptr};
+  std::uint64_t attachVersion_ = 0;
+  std::thread presenter_;
+  std::mutex mutex_;
+  std::condition_variable startCv_, keysCv_;
+  std::deque<std::uint16_t> keys_;
+  bool startRequested_ = false, started_ = false, stopping_ = false;
+  bool busy_ = true;  // the program runs (it is not in ReadKey or Wait)
+  std::uint32_t wakeEvent_ = 0;
+  // The presenter thread's own.
+  window::KeyMods pressMods_{};
+  raster::Image image_, shown_;
+  std::vector<std::uint8_t> scaled_;
+  window::Placement placed_{};
+};
+
+void CloseAtExit() {
+  if (WindowHost* host = OpenWindow().exchange(nullptr)) host->Shutdown();
+}
+
+}  // namespace
+
+WindowOptions WindowOptionsFromEnvironment() {
+  WindowOptions o;
+  if (const char* s = std::getenv("VUPC_SCALE"); s && *s) {
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (*end != 0 || v < 1 || v > 8) o.error = "VUPC_SCALE: " + pc::QuotedSetting(s) + " is not a scale from 1 to 8";
+    else o.scale = static_cast<unsigned>(v);
+  }
+  if (const char* s = std::getenv("VUPC_ASPECT"); s && *s) {
+    const std::string v = s;
+    if (v == "4:3") o.aspect43 = true;
+    else if (v != "none") o.error = "VUPC_ASPECT: " + pc::QuotedSetting(s) + " is not 4:3 or none";
+  }
+  return o;
+}
+
+std::unique_ptr<pc::Host> MakeWindowHost(WindowOptions options) {
+  return std::make_unique<WindowHost>(std::move(options));
+}
+
+}  // namespace hosts
