@@ -85,6 +85,13 @@ bool CursorLit(const pc::CursorView& c, unsigned y) {
   return c.split ? (y <= c.last || y >= c.first) : (y >= c.first && y <= c.last);
 }
 
+inline std::uint8_t* PutOne(std::uint8_t* out, Rgb c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  return out + 3;
+}
+
 inline std::uint8_t* Put(std::uint8_t* out, Rgb c, unsigned times) {
   for (unsigned i = 0; i < times; ++i) {
     out[0] = c.r;
@@ -133,8 +140,14 @@ class LineComposer {
       Rgb fg = look->fg;
       if (look->underline && underlineLine) bits = 0xFF, ninth = true;
       if (cursorLine && col == cursor.col) bits = 0xFF, ninth = true, fg = look->cursor;
-      for (unsigned bit = 0x80; bit != 0; bit >>= 1) out = Put(out, (bits & bit) ? fg : look->bg, across_);
-      if (nine_) out = Put(out, ninth ? fg : look->bg, across_);
+      const Rgb colours[2] = {look->bg, fg};
+      if (across_ == 1) {
+        for (int bit = 7; bit >= 0; --bit) out = PutOne(out, colours[(bits >> bit) & 1]);
+        if (nine_) out = PutOne(out, colours[ninth ? 1 : 0]);
+      } else {
+        for (int bit = 7; bit >= 0; --bit) out = Put(out, colours[(bits >> bit) & 1], across_);
+        if (nine_) out = Put(out, colours[ninth ? 1 : 0], across_);
+      }
     }
   }
 
