@@ -58,6 +58,9 @@ TEST(WindowKeys, PressesGiveTheTerminalsKeys) {
       {SDLK_RETURN, alt, "\x1b\r"},
       {SDLK_BACKSLASH, ctrl, "\x1c"},
       {SDLK_6, ctrl, "\x1e"},
+      {SDLK_KP_8, none, "\x1b[A"},  // the keypad without Num Lock
+      {SDLK_KP_PERIOD, ctrl, "\x1b[3;5~"},
+      {SDLK_KP_ENTER, none, "\r"},
   };
   for (const PressCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "SDL key " << c.key << " shift " << c.mods.shift << " ctrl " << c.mods.ctrl
@@ -70,6 +73,7 @@ TEST(WindowKeys, PressesGiveTheTerminalsKeys) {
   EXPECT_FALSE(KeyForPress(SDLK_a, none));
   EXPECT_FALSE(KeyForPress(SDLK_SPACE, shift));
   EXPECT_FALSE(KeyForPress(SDLK_LSHIFT, none));
+  EXPECT_FALSE(KeyForPress(SDLK_KP_8, {.numLock = true}));
   // What a terminal cannot tell apart, the window can: the BIOS's own words.
   EXPECT_EQ(KeyForPress(SDLK_RETURN, ctrl), 0x1C0A);
   EXPECT_EQ(KeyForPress(SDLK_TAB, ctrl), 0x9400);

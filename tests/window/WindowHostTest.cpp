@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../demo/DemoRun.h"
+#include "../support/RunCommand.h"
 #include "XvfbDisplay.h"
 #include "hosts/Png.h"
 
@@ -20,30 +21,19 @@ namespace {
 using namespace std::chrono_literals;
 using hosts::raster::Image;
 
-// Display libraries keep allocations to the end of the process; the
-// sanitizers' leak check would turn the demo's own status into its own.
-const std::string kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
-
-std::string RunCommand(const std::string& command, int& status) {
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  if (!pipe) return out;
-  std::array<char, 256> buf{};
-  while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe)) out += buf.data();
-  const int raw = pclose(pipe);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
+// Display libraries keep allocations to the end of the process: no leak
+// check. A sanitizer's finding ends a program with a status of its own, not
+// the demo's 1.
+const std::vector<std::string> kSanitizers = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "UBSAN_OPTIONS=exitcode=86",
+                                              "TSAN_OPTIONS=exitcode=86"};
 
 TEST(WindowHost, WithoutADisplayOneLineAndStatus69) {
-  int status = 0;
-  const std::string err =
-      RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VUPC_HOST=window ") + kNoLeakCheck +
-                     " '" + VUDEMO_BINARY + "' 2>&1 >/dev/null </dev/null",
-                 status);
-  EXPECT_EQ(status, 69);
-  EXPECT_EQ(err.rfind("VUPC: ", 0), 0u) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  const vu_test::Outcome run =
+      vu_test::RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VUPC_HOST=window ") +
+                          kSanitizers[0] + " '" + VUDEMO_BINARY + "'");
+  EXPECT_EQ(run.status, 69);
+  EXPECT_EQ(run.output.rfind("VUPC: ", 0), 0u) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }
 
 // Cells whose look the demo draws at random: left out of the comparison (the
@@ -82,17 +72,6 @@ const std::vector<std::vector<Area>>& RandomAreas() {
   return areas;
 }
 
-// The screen at a prompt in each blink phase the window may be showing.
-std::vector<Image> Looks(const pc::Display& d) {
-  std::vector<Image> looks;
-  for (const bool cursor : {true, false}) {
-    for (const bool chars : {true, false}) {
-      looks.push_back(hosts::raster::RenderFrame(d, hosts::raster::Cp437Fonts(), {}, {cursor, chars}));
-    }
-  }
-  return looks;
-}
-
 // Whether `shown` is `expected` in every cell outside `random`.
 bool Matches(const Image& shown, const Image& expected, const pc::Display& d, const std::vector<Area>& random) {
   if (shown.width != expected.width || shown.height != expected.height) return false;
@@ -126,12 +105,21 @@ class WindowOnXvfb : public testing::Test {
     ASSERT_TRUE(x_->ok()) << "Xvfb did not start";
   }
   std::vector<std::string> Env() const {
-    return {"VUPC_HOST=window", "VUPC_SCALE=1", "DISPLAY=" + x_->name(), kNoLeakCheck};
+    // No waiting: the demo goes from prompt to prompt as fast as it can draw.
+    std::vector<std::string> env = {"VUPC_HOST=window", "VUPC_SCALE=1", "VUPC_SPEED=0", "DISPLAY=" + x_->name()};
+    env.insert(env.end(), kSanitizers.begin(), kSanitizers.end());
+    return env;
   }
   std::unique_ptr<Xvfb> x_;
 };
 
 TEST_F(WindowOnXvfb, RunsTheWholeDemoAndShowsWhatTheHeadlessHostShows) {
+  // The pictures the headless host makes of the same run, and its screens.
+  const std::string headless = std::string(VU_WINDOW_OUT_DIR) + "/headless";
+  std::filesystem::remove_all(headless);
+  const vu_test::Outcome pictures = vu_test::RunCommand("VUPC_HOST=headless VUPC_KEYS='enter*24' VUPC_PNG='" +
+                                                        headless + "' '" + VUDEMO_BINARY + "'");
+  ASSERT_EQ(pictures.status, 1) << pictures.output;
   const auto run = vudemo_test::RunDemo(vudemo_test::Machine(), vudemo_test::Enters(vudemo_test::kPrompts));
   ASSERT_EQ(run.prompts.size(), vudemo_test::kPrompts);
   Child demo(VUDEMO_BINARY, Env());
@@ -139,21 +127,23 @@ TEST_F(WindowOnXvfb, RunsTheWholeDemoAndShowsWhatTheHeadlessHostShows) {
   ASSERT_TRUE(window) << "no window appeared";
   EXPECT_EQ(x_->Title(*window), "VUDEMO - VGA, mode 3, 80x25");
   for (std::size_t k = 0; k < vudemo_test::kPrompts; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%03zu.png", k + 1);
+    std::string error;
+    const std::optional<Image> expected = hosts::ReadPng(headless + name, error);
+    ASSERT_TRUE(expected) << error;
+    // The window shows the PNG's blink phase within a blink period or two.
     const pc::Display& d = run.prompts[k].display;
-    const std::vector<Image> looks = Looks(d);
-    const auto end = Clock::now() + 60s;  // the demo's own waits come before some prompts
+    const auto end = Clock::now() + 30s;
     Image shown;
     bool matched = false;
     while (!matched && Clock::now() < end) {
       shown = x_->Capture(*window);
-      for (const Image& look : looks) matched = matched || Matches(shown, look, d, RandomAreas()[k]);
-      if (!matched) ::usleep(20'000);
+      matched = Matches(shown, *expected, d, RandomAreas()[k]);
+      if (!matched) ::usleep(10'000);
     }
-    if (!matched) {
-      Keep(shown, "prompt-" + std::to_string(k + 1) + "-window");
-      Keep(looks[0], "prompt-" + std::to_string(k + 1) + "-headless");
-    }
-    ASSERT_TRUE(matched) << "prompt " << k + 1 << ": the window does not show the headless screen; see "
+    if (!matched) Keep(shown, "prompt-" + std::to_string(k + 1) + "-window");
+    ASSERT_TRUE(matched) << "prompt " << k + 1 << ": the window does not show " << headless << name << "; see "
                          << VU_WINDOW_OUT_DIR;
     if (d.rows == 50) {
       EXPECT_EQ(x_->Title(*window), "VUDEMO - VGA, mode 3, 80x50");
@@ -172,10 +162,12 @@ TEST_F(WindowOnXvfb, KeysArriveAsTheBiosGivesThem) {
   Child echo(KEY_ECHO_CHILD, Env(), out.string());
   const auto window = x_->FindWindow("window_key_echo", 30s);
   ASSERT_TRUE(window);
-  // Typed as a person types: F1, Shift+F5, Ctrl+Left, Alt+X, a, A, Enter, Esc.
+  // Typed as a person types: F1, Shift+F5, Ctrl+Left, the keypad's Up, Alt+X,
+  // a, A, Enter, Esc.
   x_->Press(XK_F1);
   x_->Press(XK_F5, {XK_Shift_L});
   x_->Press(XK_Left, {XK_Control_L});
+  x_->Press(XK_KP_Up);
   x_->Press(XK_x, {XK_Alt_L});
   x_->Press(XK_a);
   x_->Press(XK_a, {XK_Shift_L});
@@ -190,10 +182,56 @@ TEST_F(WindowOnXvfb, KeysArriveAsTheBiosGivesThem) {
     keys = s.str();
     ::usleep(20'000);
   }
-  EXPECT_EQ(keys, "3B00\n5800\n73E0\n2D00\n1E61\n1E41\n1C0D\n011B\n");
+  EXPECT_EQ(keys, "3B00\n5800\n73E0\n48E0\n2D00\n1E61\n1E41\n1C0D\n011B\n");
   const auto status = echo.Wait(10s);
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+}
+
+// The picture at scale `scale` at (x, y) of `shown`, black all around it.
+bool ShowsScaled(const Image& shown, const Image& picture, unsigned scale, unsigned x0, unsigned y0) {
+  for (unsigned y = 0; y < shown.height; ++y) {
+    for (unsigned x = 0; x < shown.width; ++x) {
+      const bool inside = x >= x0 && y >= y0 && x < x0 + picture.width * scale && y < y0 + picture.height * scale;
+      const auto want = inside ? picture.At((x - x0) / scale, (y - y0) / scale) : hosts::raster::Rgb{0, 0, 0};
+      if (!(shown.At(x, y) == want)) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(WindowOnXvfb, AResizedWindowShowsTheLargestWholeScaleCentred) {
+  Child echo(KEY_ECHO_CHILD, Env());  // a still screen: no cursor, nothing blinks
+  const auto window = x_->FindWindow("window_key_echo", 30s);
+  ASSERT_TRUE(window);
+  Image first;
+  const auto end = Clock::now() + 20s;
+  while (Clock::now() < end &&
+         !(first.width == 720 && first.height == 400 && first.At(0, 0) == hosts::raster::Rgb{0, 0, 0xAA})) {
+    first = x_->Capture(*window);
+    ::usleep(20'000);
+  }
+  ASSERT_EQ(first.width, 720u);
+  ASSERT_EQ(first.height, 400u);
+  struct Size {
+    unsigned width, height, scale, x, y;
+  };
+  for (const Size& s : {Size{1600, 1000, 2, 80, 100}, Size{1000, 1000, 1, 140, 300}, Size{720, 400, 1, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+    x_->Resize(*window, s.width, s.height);
+    Image shown;
+    bool matched = false;
+    const auto until = Clock::now() + 20s;
+    while (!matched && Clock::now() < until) {
+      shown = x_->Capture(*window);
+      matched = shown.width == s.width && shown.height == s.height && ShowsScaled(shown, first, s.scale, s.x, s.y);
+      if (!matched) ::usleep(20'000);
+    }
+    if (!matched) Keep(shown, "resized-" + std::to_string(s.width) + "x" + std::to_string(s.height));
+    EXPECT_TRUE(matched) << "see " << VU_WINDOW_OUT_DIR;
+  }
+  x_->Press(XK_Escape);
+  ASSERT_TRUE(echo.Wait(10s));
 }
 
 TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheProgramAsCtrlCDoes) {

@@ -44,7 +44,7 @@ class Xvfb {
     if (pid_ == 0) {
       ::close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -149,6 +149,14 @@ class Xvfb {
     for (auto m = held.rbegin(); m != held.rend(); ++m) {
       XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *m), False, 0);
     }
+    XFlush(display_);
+  }
+
+  // The window made this size, as a person dragging its corner does (there
+  // is no window manager to ask); moved to the top left, so that all of it
+  // stays on the screen, where XGetImage can read it.
+  void Resize(Window w, unsigned width, unsigned height) {
+    XMoveResizeWindow(display_, w, 0, 0, width, height);
     XFlush(display_);
   }
 

@@ -32,6 +32,24 @@ std::optional<CursorKey> CursorKeyOf(SDL_Keycode key) {
   }
 }
 
+// The keypad without Num Lock: its cursor and edit keys. A terminal gets the
+// same sequences from them as from the grey keys, so these are the grey keys.
+SDL_Keycode KeypadEditKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_0: return SDLK_INSERT;
+    case SDLK_KP_1: return SDLK_END;
+    case SDLK_KP_2: return SDLK_DOWN;
+    case SDLK_KP_3: return SDLK_PAGEDOWN;
+    case SDLK_KP_4: return SDLK_LEFT;
+    case SDLK_KP_6: return SDLK_RIGHT;
+    case SDLK_KP_7: return SDLK_HOME;
+    case SDLK_KP_8: return SDLK_UP;
+    case SDLK_KP_9: return SDLK_PAGEUP;
+    case SDLK_KP_PERIOD: return SDLK_DELETE;
+    default: return key;
+  }
+}
+
 int FunctionNumber(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<int>(key - SDLK_F1) + 1;
   return 0;
@@ -66,10 +84,12 @@ std::optional<std::uint8_t> ControlChar(SDL_Keycode ch) {
 }  // namespace
 
 KeyMods ModsOf(std::uint16_t sdlMods) {
-  return {(sdlMods & KMOD_SHIFT) != 0, (sdlMods & KMOD_CTRL) != 0, (sdlMods & KMOD_ALT) != 0};
+  return {(sdlMods & KMOD_SHIFT) != 0, (sdlMods & KMOD_CTRL) != 0, (sdlMods & KMOD_ALT) != 0,
+          (sdlMods & KMOD_NUM) != 0};
 }
 
 std::optional<std::uint16_t> KeyForPress(SDL_Keycode key, KeyMods m) {
+  if (!m.numLock) key = KeypadEditKey(key);
   if (const int n = FunctionNumber(key)) return Function(n, m);
   if (const auto c = CursorKeyOf(key)) {
     if (m.alt) return Key(c->alt, 0);

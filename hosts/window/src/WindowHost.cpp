@@ -1,6 +1,9 @@
 // The window's own thread (the presenter) owns everything of SDL: it opens the
 // window, turns events into keys and draws the PC's display whenever it or the
-// blink phase changes. The program's thread only queues for keys and sleeps.
+// blink phase changes. The program's thread only queues for keys and sleeps,
+// and never calls SDL: the presenter looks at the frame rate while the
+// program runs and sleeps until the next blink, event or end of a wait while
+// it does not.
 #include "hosts/WindowHost.h"
 
 #include <SDL2/SDL.h>
@@ -17,6 +20,7 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "adapter/ExitStatus.h"
@@ -75,6 +79,10 @@ raster::BlinkPhase Visible(raster::BlinkPhase p, Blinking b) {
 }
 
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
+constexpr std::uint64_t kFrameUs = 16'000;  // how often a running program's screen is looked at
+
+// What the program's thread is doing.
+enum class Activity { Running, Reading, Waiting };
 
 // Microseconds to the next change of what shows, or kNever.
 std::uint64_t NextVisibleBlink(pc::AdapterKind adapter, Blinking b, std::uint64_t now) {
@@ -134,10 +142,10 @@ class WindowHost final : public pc::Host {
     OpenWindow().compare_exchange_strong(self, nullptr);
     if (!presenter_.joinable()) return;
     {
+      // The program runs here, so the presenter sees this within a frame.
       std::lock_guard lock(mutex_);
       stopping_ = true;
       startCv_.notify_all();
-      Wake();
     }
     if (presenter_.get_id() != std::this_thread::get_id()) presenter_.join();
   }
@@ -164,10 +172,9 @@ class WindowHost final : public pc::Host {
   std::uint16_t ReadKey() override {
     Start();
     std::unique_lock lock(mutex_);
-    Wake();  // the screen the program waits on is shown first
-    busy_ = false;
+    activity_ = Activity::Reading;
     keysCv_.wait(lock, [&] { return !keys_.empty(); });
-    busy_ = true;
+    activity_ = Activity::Running;
     const std::uint16_t key = keys_.front();
     keys_.pop_front();
     return key;
@@ -182,14 +189,19 @@ class WindowHost final : public pc::Host {
 
   void Wait(std::uint32_t microseconds) override {
     Start();
+    // No waiting: the program counts as running, and the presenter shows its
+    // screen at the frame rate.
+    if (options_.speed <= 0) return;
+    const auto length = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::micro>(microseconds / options_.speed));
     {
       std::lock_guard lock(mutex_);
-      busy_ = false;
-      Wake();
+      activity_ = Activity::Waiting;
+      waitEnd_ = Clock::now() + length;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    std::this_thread::sleep_for(length);
     std::lock_guard lock(mutex_);
-    busy_ = true;
+    activity_ = Activity::Running;
   }
 
   std::uint64_t Now() override {
@@ -216,14 +228,6 @@ class WindowHost final : public pc::Host {
       startCv_.notify_all();
     }
     startCv_.wait(lock, [&] { return started_ || stopping_; });
-  }
-
-  // Called with mutex_ held.
-  void Wake() {
-    if (!started_ || wakeEvent_ == 0) return;
-    SDL_Event e{};
-    e.type = wakeEvent_;
-    SDL_PushEvent(&e);
   }
 
   void Present() {
@@ -262,7 +266,6 @@ class WindowHost final : public pc::Host {
     OpenWindow().store(this);
     {
       std::lock_guard lock(mutex_);
-      wakeEvent_ = SDL_RegisterEvents(1);
       started_ = true;
       startCv_.notify_all();
     }
@@ -278,18 +281,43 @@ class WindowHost final : public pc::Host {
     bool whole = true;  // the window needs all of the picture again
     bool closed = false;
     for (;;) {
-      const Blinking blinking = BlinkingOf(display);
-      bool busy;
+      // What the program does, read before its screen: whatever it changed
+      // before it began to wait is in the snapshot below.
+      Activity activity;
+      bool keysQueued;
+      Clock::time_point waitEnd;
       {
         std::lock_guard lock(mutex_);
         if (stopping_) break;
-        busy = busy_;
+        activity = activity_;
+        keysQueued = !keys_.empty();
+        waitEnd = waitEnd_;
+      }
+      pc = pc_.load();
+      if (pc) {
+        const std::uint64_t version = pc->Version();
+        if (version != shownVersion) pc->Snapshot(display);
+        const raster::BlinkPhase phase = Visible(raster::BlinkAt(display.adapter, elapsed()), BlinkingOf(display));
+        if (whole || version != shownVersion || !(phase == shownPhase)) {
+          if (const std::string t = Title(program_, display); t != title) {
+            title = t;
+            SDL_SetWindowTitle(window, title.c_str());
+          }
+          if (Draw(window, display, render, phase, whole)) whole = false;
+          shownVersion = version;
+          shownPhase = phase;
+        }
       }
       // A running program may change the screen at any moment: look at the
-      // frame rate. One waiting for a key or the clock wakes us itself, so
-      // an idle screen sleeps until the next blink that shows, if any.
-      std::uint64_t waitUs = NextVisibleBlink(display.adapter, blinking, elapsed());
-      if (busy) waitUs = std::min<std::uint64_t>(waitUs, 16'000);
+      // frame rate. One reading a key cannot until a key comes (an event), one
+      // waiting not before its wait ends: until then only the blink changes.
+      std::uint64_t waitUs = NextVisibleBlink(display.adapter, BlinkingOf(display), elapsed());
+      if (activity == Activity::Running || keysQueued) {
+        waitUs = std::min(waitUs, kFrameUs);
+      } else if (activity == Activity::Waiting) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(waitEnd - Clock::now()).count();
+        waitUs = std::min(waitUs, left > 0 ? static_cast<std::uint64_t>(left) : kFrameUs);
+      }
       SDL_Event e;
       const bool event = waitUs == kNever ? SDL_WaitEvent(&e) != 0
                                           : SDL_WaitEventTimeout(&e, static_cast<int>((waitUs + 999) / 1000)) != 0;
@@ -299,20 +327,6 @@ class WindowHost final : public pc::Host {
         } while (SDL_PollEvent(&e));
       }
       if (closed) break;
-      pc = pc_.load();
-      if (!pc) continue;
-      const std::uint64_t version = pc->Version();
-      const raster::BlinkPhase phase = Visible(raster::BlinkAt(display.adapter, elapsed()), BlinkingOf(display));
-      if (!whole && version == shownVersion && phase == shownPhase) continue;
-      if (version != shownVersion) pc->Snapshot(display);
-      const raster::BlinkPhase drawn = Visible(raster::BlinkAt(display.adapter, elapsed()), BlinkingOf(display));
-      if (const std::string t = Title(program_, display); t != title) {
-        title = t;
-        SDL_SetWindowTitle(window, title.c_str());
-      }
-      if (Draw(window, display, render, drawn, whole)) whole = false;
-      shownVersion = version;
-      shownPhase = drawn;
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -394,8 +408,8 @@ class WindowHost final : public pc::Host {
   std::condition_variable startCv_, keysCv_;
   std::deque<std::uint16_t> keys_;
   bool startRequested_ = false, started_ = false, stopping_ = false;
-  bool busy_ = true;  // the program runs (it is not in ReadKey or Wait)
-  std::uint32_t wakeEvent_ = 0;
+  Activity activity_ = Activity::Running;
+  Clock::time_point waitEnd_{};  // while Waiting
   // The presenter thread's own.
   window::KeyMods pressMods_{};
   raster::Image image_, shown_;
@@ -421,6 +435,14 @@ WindowOptions WindowOptionsFromEnvironment() {
     const std::string v = s;
     if (v == "4:3") o.aspect43 = true;
     else if (v != "none") o.error = "VUPC_ASPECT: " + pc::QuotedSetting(s) + " is not 4:3 or none";
+  }
+  if (const char* s = std::getenv("VUPC_SPEED"); s && *s) {
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    // Digits and a point only, as the terminal host takes it.
+    const bool plain = std::string_view(s).find_first_not_of("0123456789.") == std::string_view::npos;
+    if (plain && *end == 0 && v >= 0 && v <= 1e6) o.speed = v;
+    else o.error = "VUPC_SPEED: not a speed " + pc::QuotedSetting(s) + " (a number such as 2 or 0.5; 0: no waiting)";
   }
   return o;
 }

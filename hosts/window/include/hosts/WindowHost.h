@@ -6,6 +6,8 @@
 //
 //   VUPC_SCALE   the window's first scale, 1-8 (default 2)
 //   VUPC_ASPECT  "4:3" stretches the picture to the monitor's shape
+//   VUPC_SPEED   waits pass this many times faster, 0: at once (as in the
+//                terminal host)
 //
 // The window opens on the program's first change of the screen, key read or
 // wait. Without a display (no DISPLAY or WAYLAND_DISPLAY, and no
@@ -25,6 +27,7 @@ namespace hosts {
 struct WindowOptions {
   unsigned scale = 2;
   bool aspect43 = false;
+  double speed = 1;
   std::string error;  // a malformed setting: the program cannot start
 };
 WindowOptions WindowOptionsFromEnvironment();

@@ -14,11 +14,13 @@ namespace hosts::window {
 
 struct KeyMods {
   bool shift = false, ctrl = false, alt = false;
+  bool numLock = false;  // the keypad types digits, not cursor keys
 };
 KeyMods ModsOf(std::uint16_t sdlMods);  // SDL's KMOD_* bits
 
 // The key word of a press that types no text of its own: function, cursor
-// and edit keys, Enter, Esc, Backspace, Tab, and any key held with Ctrl or Alt.
+// and edit keys (the keypad's too, without Num Lock, as the terminal gets
+// them), Enter, Esc, Backspace, Tab, and any key held with Ctrl or Alt.
 // nullopt for a press whose text comes as text input (and for keys the BIOS
 // has no word for).
 std::optional<std::uint16_t> KeyForPress(SDL_Keycode key, KeyMods mods);
