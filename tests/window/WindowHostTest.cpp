@@ -115,7 +115,7 @@ class WindowOnXvfb : public testing::Test {
 
 TEST_F(WindowOnXvfb, RunsTheWholeDemoAndShowsWhatTheHeadlessHostShows) {
   // The pictures the headless host makes of the same run, and its screens.
-  const std::string headless = std::string(VU_WINDOW_OUT_DIR) + "/headless";
+  const std::string headless = std::string(VU_WINDOW_OUT_DIR) + "/headless-" + std::to_string(::getpid());
   std::filesystem::remove_all(headless);
   const vu_test::Outcome pictures = vu_test::RunCommand("VUPC_HOST=headless VUPC_KEYS='enter*24' VUPC_PNG='" +
                                                         headless + "' '" + VUDEMO_BINARY + "'");
@@ -152,11 +152,13 @@ TEST_F(WindowOnXvfb, RunsTheWholeDemoAndShowsWhatTheHeadlessHostShows) {
   }
   const auto status = demo.Wait(30s);
   ASSERT_TRUE(status) << "the demo did not end after its last prompt";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);  // the demonstration's own end
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;  // the demo's own end
+  if (!HasFailure()) std::filesystem::remove_all(headless);
 }
 
 TEST_F(WindowOnXvfb, KeysArriveAsTheBiosGivesThem) {
-  const std::filesystem::path out = std::filesystem::path(VU_WINDOW_OUT_DIR) / "keys.txt";
+  const std::filesystem::path out =
+      std::filesystem::path(VU_WINDOW_OUT_DIR) / ("keys-" + std::to_string(::getpid()) + ".txt");
   std::filesystem::create_directories(out.parent_path());
   std::filesystem::remove(out);
   Child echo(KEY_ECHO_CHILD, Env(), out.string());

@@ -186,6 +186,9 @@ class Child {
   Child(const std::string& program, const std::vector<std::string>& env, const std::string& out = "/dev/null") {
     pid_ = ::fork();
     if (pid_ == 0) {
+      // Ctrl+C's signal as a shell's foreground job has it, whatever the
+      // test runner was started with.
+      ::signal(SIGINT, SIG_DFL);
       for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
       const int null = ::open("/dev/null", O_RDONLY);
       const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

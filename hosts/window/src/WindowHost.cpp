@@ -141,13 +141,21 @@ class WindowHost final : public pc::Host {
     WindowHost* self = this;
     OpenWindow().compare_exchange_strong(self, nullptr);
     if (!presenter_.joinable()) return;
+    // Only the display library ends the process from the presenter: its
+    // connection to the display broke. The program's thread may be in the
+    // middle of anything, so nothing is torn down; it is the display's
+    // hang-up.
+    if (presenter_.get_id() == std::this_thread::get_id()) {
+      std::fflush(stdout);
+      std::_Exit(adapter::kExitHangUp);
+    }
     {
       // The program runs here, so the presenter sees this within a frame.
       std::lock_guard lock(mutex_);
       stopping_ = true;
       startCv_.notify_all();
     }
-    if (presenter_.get_id() != std::this_thread::get_id()) presenter_.join();
+    presenter_.join();
   }
 
   void Attach(pc::PC* pc) override {
@@ -328,8 +336,12 @@ class WindowHost final : public pc::Host {
       }
       if (closed) break;
     }
+    // No SDL_Quit: SDL sends its own waiting thread wake-ups through a
+    // second display connection, and one may reach the server after the
+    // window is gone. Closing that connection would read the server's
+    // complaint, and Xlib's answer to it is exit(1). The process ends soon
+    // after this in any case.
     SDL_DestroyWindow(window);
-    SDL_Quit();
     if (closed) EndAsInterrupted();
   }
 
