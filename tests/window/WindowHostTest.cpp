@@ -246,5 +246,14 @@ TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheProgramAsCtrlCDoes) {
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << "status " << *status;
 }
 
+TEST_F(WindowOnXvfb, ADisplayThatGoesAwayEndsTheProgramAsAHangUp) {
+  Child echo(KEY_ECHO_CHILD, Env());
+  ASSERT_TRUE(x_->FindWindow("window_key_echo", 30s));
+  x_.reset();  // the X server stops
+  const auto status = echo.Wait(20s);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 129) << "status " << *status;
+}
+
 }  // namespace
 }  // namespace window_test
