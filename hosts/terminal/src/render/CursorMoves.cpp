@@ -164,13 +164,42 @@ std::size_t CupCost(int tr, int tc) {
 
 }  // namespace
 
+// The ways FindAlongRow tries, as plain loops over sizes (the run orderer
+// asks for dozens a frame): from the cursor and after CR, each with up to 6
+// tabs and then a step or the cells written again, and CHA. `best` is the
+// size to beat: the part along the row must cost less than CUP does less
+// the vertical part.
 std::size_t MoveCost(const MoveContext& m, int fromRow, int fromCol, int tr, int tc) {
   const std::size_t cup = CupCost(tr, tc);
   if (fromRow < 0 || fromCol < 0) return cup;
   const std::size_t down = DownCost(fromRow, tr);
-  AlongRow along;
-  if (down < cup && FindAlongRow(m, tr, fromCol, tc, cup, down, along)) return down + along.size;
-  return cup;
+  if (down >= cup) return cup;
+  const std::size_t limit = cup - down;
+  std::size_t best = limit;
+  for (int origin = 0; origin < 2; ++origin) {
+    if (origin == 1 && tc == fromCol) break;  // CR (and CHA) only for a move along the row
+    int x = origin == 0 ? fromCol : 0;
+    std::size_t prefix = origin == 0 ? 0 : 1;
+    for (int tabs = 0; prefix < best; ++tabs) {
+      const int d = tc - x;
+      if (d == 0) {
+        best = prefix;
+      } else if (prefix + 1 < best) {
+        const std::size_t step =
+            d < 0 && d >= -3 ? static_cast<std::size_t>(-d) : 3 + (std::abs(d) != 1 ? NumSize(std::abs(d)) : 0);
+        best = std::min(best, prefix + step);
+        std::size_t rewrite = prefix;
+        if (d > 0 && prefix + static_cast<std::size_t>(d) < best && RewriteCost(m, tr, x, tc, best, rewrite)) {
+          best = rewrite;
+        }
+      }
+      if (!m.tabs || tabs == 6 || x >= tc) break;
+      x = NextTab(m, x);
+      ++prefix;
+    }
+  }
+  if (tc != fromCol) best = std::min(best, 3 + (tc != 0 ? NumSize(tc + 1) : 0));
+  return best < limit ? down + best : cup;
 }
 
 void PlanMove(const MoveContext& m, int fromRow, int fromCol, int tr, int tc, Seq& best) {
