@@ -47,54 +47,47 @@ struct AlongRow {
 // The shortest way along terminal row `tr` from column `from` to `to` with
 // relative moves, tabs and rewritten cells, or CHA, given `base` bytes before
 // it and a total below `limit`; false when there is none. Ties go to the
-// first tried: from where the cursor is, then after CR, then CHA.
+// first tried: from where the cursor is, then after CR (each with 0 to 6 tabs,
+// up to the last stop at or before `to` and the first past it, then the
+// direct step and the cells written again), then CHA. Plain loops: the run
+// orderer asks for dozens a frame.
 bool FindAlongRow(const MoveContext& m, int tr, int from, int to, std::size_t limit, std::size_t base, AlongRow& best) {
+  if (base >= limit) return false;
+  std::size_t bound = limit - base;  // what a way must cost less than
   bool found = false;
-  const auto offer = [&](const AlongRow& c) {
-    if (base + c.size < limit && (!found || c.size < best.size)) {
-      best = c;
+  const auto offer = [&](bool cr, int tabs, AlongRow::Step step, int x, std::size_t size) {
+    if (size < bound) {
+      best = AlongRow{cr, static_cast<std::uint8_t>(tabs), step, x, size};
+      bound = size;
       found = true;
     }
   };
-  const auto bound = [&] { return found ? best.size : limit - std::min(limit, base); };
-  // From column x, after a prefix: the direct step and the rewrite.
-  const auto steps = [&](AlongRow c) {
-    const int d = to - c.x;
-    if (d == 0) return offer(c);
-    const std::size_t prefix = c.size;
-    if (d < 0 && d >= -3) {
-      c.step = AlongRow::kBackspaces;
-      c.size = prefix + static_cast<std::size_t>(-d);
-    } else {
-      c.step = AlongRow::kRelative;
-      c.size = prefix + 3 + (std::abs(d) != 1 ? NumSize(std::abs(d)) : 0);
+  for (int origin = 0; origin < 2; ++origin) {
+    const bool cr = origin == 1;
+    if (cr && to == from) break;
+    int x = cr ? 0 : from;
+    for (int tabs = 0, prefix = cr ? 1 : 0; static_cast<std::size_t>(prefix) < bound; ++tabs, ++prefix) {
+      const auto p = static_cast<std::size_t>(prefix);
+      const int d = to - x;
+      if (d == 0) {
+        offer(cr, tabs, AlongRow::kNone, x, p);
+      } else if (p + 1 < bound) {  // every step costs a byte at least
+        if (d < 0 && d >= -3) {
+          offer(cr, tabs, AlongRow::kBackspaces, x, p + static_cast<std::size_t>(-d));
+        } else {
+          offer(cr, tabs, AlongRow::kRelative, x, p + 3 + (std::abs(d) != 1 ? NumSize(std::abs(d)) : 0));
+        }
+        // A rewrite costs a byte a cell at least: not tried when that is too much.
+        std::size_t size = p;
+        if (d > 0 && p + static_cast<std::size_t>(d) < bound && RewriteCost(m, tr, x, to, bound, size)) {
+          offer(cr, tabs, AlongRow::kRewrite, x, size);
+        }
+      }
+      if (!m.tabs || tabs == 6 || x >= to) break;
+      x = NextTab(m, x);
     }
-    offer(c);
-    // A rewrite costs a byte a cell at least: not tried when that is too much.
-    if (d > 0 && prefix + static_cast<std::size_t>(d) < bound() + 1) {
-      c.step = AlongRow::kRewrite;
-      c.size = prefix;
-      if (RewriteCost(m, tr, c.x, to, bound() + 1, c.size)) offer(c);
-    }
-  };
-  // Each origin also with tabs: up to the last stop at or before `to`, and
-  // to the first one past it.
-  const auto withTabs = [&](AlongRow c) {
-    steps(c);
-    if (!m.tabs) return;
-    for (int k = 0; k < 6 && c.x < to; ++k) {
-      c.x = NextTab(m, c.x);
-      ++c.tabs;
-      ++c.size;
-      if (c.size >= bound()) break;
-      steps(c);
-    }
-  };
-  withTabs(AlongRow{false, 0, AlongRow::kNone, from, 0});
-  if (to != from) {
-    withTabs(AlongRow{true, 0, AlongRow::kNone, 0, 1});
-    offer(AlongRow{false, 0, AlongRow::kColumn, to, 3 + (to != 0 ? NumSize(to + 1) : 0)});
   }
+  if (to != from) offer(false, 0, AlongRow::kColumn, to, 3 + (to != 0 ? NumSize(to + 1) : 0));
   return found;
 }
 
@@ -164,42 +157,13 @@ std::size_t CupCost(int tr, int tc) {
 
 }  // namespace
 
-// The ways FindAlongRow tries, as plain loops over sizes (the run orderer
-// asks for dozens a frame): from the cursor and after CR, each with up to 6
-// tabs and then a step or the cells written again, and CHA. `best` is the
-// size to beat: the part along the row must cost less than CUP does less
-// the vertical part.
 std::size_t MoveCost(const MoveContext& m, int fromRow, int fromCol, int tr, int tc) {
   const std::size_t cup = CupCost(tr, tc);
   if (fromRow < 0 || fromCol < 0) return cup;
   const std::size_t down = DownCost(fromRow, tr);
-  if (down >= cup) return cup;
-  const std::size_t limit = cup - down;
-  std::size_t best = limit;
-  for (int origin = 0; origin < 2; ++origin) {
-    if (origin == 1 && tc == fromCol) break;  // CR (and CHA) only for a move along the row
-    int x = origin == 0 ? fromCol : 0;
-    std::size_t prefix = origin == 0 ? 0 : 1;
-    for (int tabs = 0; prefix < best; ++tabs) {
-      const int d = tc - x;
-      if (d == 0) {
-        best = prefix;
-      } else if (prefix + 1 < best) {
-        const std::size_t step =
-            d < 0 && d >= -3 ? static_cast<std::size_t>(-d) : 3 + (std::abs(d) != 1 ? NumSize(std::abs(d)) : 0);
-        best = std::min(best, prefix + step);
-        std::size_t rewrite = prefix;
-        if (d > 0 && prefix + static_cast<std::size_t>(d) < best && RewriteCost(m, tr, x, tc, best, rewrite)) {
-          best = rewrite;
-        }
-      }
-      if (!m.tabs || tabs == 6 || x >= tc) break;
-      x = NextTab(m, x);
-      ++prefix;
-    }
-  }
-  if (tc != fromCol) best = std::min(best, 3 + (tc != 0 ? NumSize(tc + 1) : 0));
-  return best < limit ? down + best : cup;
+  AlongRow along;
+  if (down < cup && FindAlongRow(m, tr, fromCol, tc, cup, down, along)) return down + along.size;
+  return cup;
 }
 
 void PlanMove(const MoveContext& m, int fromRow, int fromCol, int tr, int tc, Seq& best) {
