@@ -148,8 +148,9 @@ const Glyph& LookGlyph(const Look& look, const GlyphTable& table) {
     std::array<Glyph, 10> b{};
     for (std::uint8_t g = 1; g < b.size(); ++g) {
       const std::string& s = CursorGlyphUtf8(g);
-      for (std::size_t i = 0; i < s.size(); ++i) b[g].bytes[i] = s[i];
-      b[g].size = static_cast<std::uint8_t>(s.size());
+      const std::size_t n = std::min(s.size(), sizeof b[g].bytes);  // three bytes each
+      std::copy_n(s.begin(), n, b[g].bytes);
+      b[g].size = static_cast<std::uint8_t>(n);
     }
     return b;
   }();
