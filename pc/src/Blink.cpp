@@ -14,7 +14,7 @@ BlinkTiming TimingOf(AdapterKind adapter) {
   switch (adapter) {
     case AdapterKind::VGA: return {70086, 16, 32};
     case AdapterKind::EGA: return {59700, 16, 32};
-    case AdapterKind::CGA: return {59923, 8, 16};
+    case AdapterKind::CGA: return {59923, 8, 8};
     case AdapterKind::MDA: return {50080, 8, 16};
   }
   return {70086, 16, 32};

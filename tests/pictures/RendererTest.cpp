@@ -213,9 +213,13 @@ TEST(Blink, PhasesFollowTheFrameCount) {
   EXPECT_EQ(BlinkAt(AdapterKind::VGA, 457'000), (BlinkPhase{true, false}));
   EXPECT_EQ(BlinkAt(AdapterKind::VGA, 685'000), (BlinkPhase{false, false}));
   EXPECT_EQ(BlinkAt(AdapterKind::VGA, 914'000), (BlinkPhase{true, true}));
-  // CGA at 59.92 Hz: every 8 and 16 frames.
+  // CGA at 59.92 Hz: the cursor and characters together, every 8 frames.
   EXPECT_EQ(BlinkAt(AdapterKind::CGA, 133'000), (BlinkPhase{true, true}));
-  EXPECT_EQ(BlinkAt(AdapterKind::CGA, 134'000), (BlinkPhase{false, true}));
+  EXPECT_EQ(BlinkAt(AdapterKind::CGA, 134'000), (BlinkPhase{false, false}));
+  EXPECT_EQ(BlinkAt(AdapterKind::CGA, 268'000), (BlinkPhase{true, true}));
+  // MDA at 50.08 Hz: every 8 and 16 frames.
+  EXPECT_EQ(BlinkAt(AdapterKind::MDA, 160'000), (BlinkPhase{false, true}));
+  EXPECT_EQ(BlinkAt(AdapterKind::MDA, 320'000), (BlinkPhase{true, false}));
   for (const std::uint64_t t : {0ull, 5'000ull, 228'000ull, 1'000'000'000ull}) {
     const std::uint64_t wait = NextBlinkChange(AdapterKind::VGA, t);
     EXPECT_EQ(BlinkAt(AdapterKind::VGA, t + wait - 1), BlinkAt(AdapterKind::VGA, t)) << t;

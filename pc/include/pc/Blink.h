@@ -3,9 +3,10 @@
 // host that shows the PC asks here, so they all blink alike.
 //
 // Frames: VGA 70.09 Hz, EGA 59.7 Hz, CGA 59.92 Hz, MDA 50.08 Hz. The cursor
-// changes state every 16 frames on an EGA or VGA and every 8 on a CGA or MDA;
-// characters with the blink bit at half that rate (every 32 and every 16
-// frames). Both start on.
+// changes state every 16 frames on an EGA or VGA and every 8 on a CGA or MDA.
+// Characters with the blink bit change every 32 frames on an EGA or VGA and
+// every 16 on an MDA; the CGA's one counter blinks them with the cursor, every
+// 8. Both start on.
 #pragma once
 
 #include <cstdint>
