@@ -82,7 +82,24 @@ class AtomicBytes {
   // path of a string written into a row.
   template <class Cell, class Four>
   [[gnu::always_inline]] void StoreCells(std::size_t at, std::size_t n, const Cell& cell, const Four& four) {
+    if (n == 0) return;
     std::size_t c = 0, i = at;
+    std::atomic<std::uint64_t>* const units = units_.get();
+    if (n >= 4) {
+      // The units at the ends from four cells inside the run, shifted into
+      // place: no cell-by-cell assembly.
+      if (const unsigned lane = Shift(i); lane != 0) {
+        Merge(i / 8, kAllLanes << lane, four(0) << lane);
+        c = (64 - lane) / 16;
+        i += 2 * c;
+      }
+      for (; n - c >= 4; c += 4, i += 8) units[i / 8].store(four(c), std::memory_order_relaxed);
+      if (c < n) {
+        const auto rest = static_cast<unsigned>(64 - (n - c) * 16);  // the bits of the cells past the run
+        Merge(i / 8, kAllLanes >> rest, four(n - 4) >> rest);
+      }
+      return;
+    }
     const auto part = [&](std::size_t unit) {  // the cells of `unit` from i on, as far as there are cells
       std::uint64_t mask = 0, bytes = 0;
       for (; c < n && i / 8 == unit; ++c, i += 2) {
@@ -91,9 +108,7 @@ class AtomicBytes {
       }
       Merge(unit, mask, bytes);
     };
-    if (i % 8 != 0) part(i / 8);
-    std::atomic<std::uint64_t>* const units = units_.get();
-    for (; n - c >= 4; c += 4, i += 8) units[i / 8].store(four(c), std::memory_order_relaxed);
+    part(i / 8);  // fewer than four cells: at most two units
     if (c < n) part(i / 8);
   }
 

@@ -112,8 +112,9 @@ std::uint64_t Lanes(std::size_t index, std::size_t pos) {
 // Rows that follow one another without a gap are one long row: the same
 // accesses in the same order.
 adapter::MemRows Joined(adapter::MemRows at, std::size_t spacing) {
-  if (at.rows > 1 && at.pitch == spacing * at.width && at.width <= std::numeric_limits<std::size_t>::max() / at.rows) {
-    at.width *= at.rows;
+  std::size_t width = 0;
+  if (at.rows > 1 && at.pitch == spacing * at.width && !__builtin_mul_overflow(at.width, at.rows, &width)) {
+    at.width = width;
     at.rows = 1;
   }
   return at;
@@ -150,10 +151,16 @@ template <class Source>
 }
 
 std::size_t Items(const adapter::MemRows& at) {
-  if (at.rows != 0 && at.width > std::numeric_limits<std::size_t>::max() / at.rows) {
-    return std::numeric_limits<std::size_t>::max();
-  }
-  return at.width * at.rows;
+  std::size_t items = 0;  // (no division: this is on every routine's path)
+  return __builtin_mul_overflow(at.width, at.rows, &items) ? std::numeric_limits<std::size_t>::max() : items;
+}
+
+// The rows that `items` items take (at.width > 0, items at most all of
+// them): no division when they take them all, the common case.
+std::size_t RowsOf(const adapter::MemRows& at, std::size_t items) {
+  std::size_t all = 0;
+  if (!__builtin_mul_overflow(at.width, at.rows, &all) && items == all) return at.rows;
+  return (items - 1) / at.width + 1;
 }
 
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
@@ -299,7 +306,7 @@ void PC::StoreRows(const adapter::MemRows& rect, std::size_t items, const Source
   const adapter::MemRows at = Joined(rect, Source::kSpacing);
   Impl& m = *impl_;
   const std::uint32_t window = m.window.load(std::memory_order_relaxed);
-  const std::size_t rows = (items - 1) / at.width + 1;
+  const std::size_t rows = RowsOf(at, items);
   const auto row = [&](std::size_t r, auto store) {
     const std::size_t first = r * at.width;
     store(first, Source::Span(std::min(at.width, items - first)));
@@ -372,7 +379,7 @@ void PC::ReadBytes(const adapter::MemRows& rect, std::span<std::uint8_t> into) c
   const adapter::MemRows at = Joined(rect, 1);
   const Impl& m = *impl_;
   const std::uint32_t window = m.window.load(std::memory_order_relaxed);
-  const std::size_t rows = (items - 1) / at.width + 1;
+  const std::size_t rows = RowsOf(at, items);
   const std::size_t start = WholeInWindow(at, rows, at.width, window, m.vram.size());
   for (std::size_t r = 0; r < rows; ++r) {
     const std::size_t first = r * at.width;
