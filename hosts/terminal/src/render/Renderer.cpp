@@ -19,11 +19,11 @@
 
 namespace hosts::term {
 
-// What DrawRun writes at most: the head of a run (a Seq: move, pen change,
-// character set, first glyph) and then per further cell a change of
-// character set and a glyph, and in a run of several pens a pen change (a
-// Seq); a REP fits in the head's room.
-constexpr std::size_t kRunHeadBytes = Seq::kCapacity + 16;
+// The room DrawRun needs: for the head of a run (a Seq: move, pen change,
+// character set, first glyph) and a REP after it (a Seq too), and per further
+// cell a change of character set and a glyph, and in a run of several pens a
+// pen change (a Seq). A Seq built in place has its whole capacity.
+constexpr std::size_t kRunHeadBytes = 2 * Seq::kCapacity;
 constexpr std::size_t kCellBytes = 3 + sizeof(Glyph::bytes);
 
 class Renderer::Frame {
