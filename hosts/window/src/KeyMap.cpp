@@ -11,23 +11,20 @@ using pc::keys::Key;
 
 namespace {
 
-// The cursor block as AH=10h reports it: grey key scan, Ctrl scan, Alt scan.
-struct CursorKey {
-  std::uint8_t scan, ctrl, alt;
-};
-
-std::optional<CursorKey> CursorKeyOf(SDL_Keycode key) {
+// The grey cursor and edit keys, whose words the terminal's keys share.
+std::optional<term::GreyKey> GreyKeyOf(SDL_Keycode key) {
+  using term::GreyKey;
   switch (key) {
-    case SDLK_HOME: return CursorKey{0x47, 0x77, 0x97};
-    case SDLK_UP: return CursorKey{0x48, 0x8D, 0x98};
-    case SDLK_PAGEUP: return CursorKey{0x49, 0x84, 0x99};
-    case SDLK_LEFT: return CursorKey{0x4B, 0x73, 0x9B};
-    case SDLK_RIGHT: return CursorKey{0x4D, 0x74, 0x9D};
-    case SDLK_END: return CursorKey{0x4F, 0x75, 0x9F};
-    case SDLK_DOWN: return CursorKey{0x50, 0x91, 0xA0};
-    case SDLK_PAGEDOWN: return CursorKey{0x51, 0x76, 0xA1};
-    case SDLK_INSERT: return CursorKey{0x52, 0x92, 0xA2};
-    case SDLK_DELETE: return CursorKey{0x53, 0x93, 0xA3};
+    case SDLK_HOME: return GreyKey::Home;
+    case SDLK_UP: return GreyKey::Up;
+    case SDLK_PAGEUP: return GreyKey::PgUp;
+    case SDLK_LEFT: return GreyKey::Left;
+    case SDLK_RIGHT: return GreyKey::Right;
+    case SDLK_END: return GreyKey::End;
+    case SDLK_DOWN: return GreyKey::Down;
+    case SDLK_PAGEDOWN: return GreyKey::PgDn;
+    case SDLK_INSERT: return GreyKey::Ins;
+    case SDLK_DELETE: return GreyKey::Del;
     default: return std::nullopt;
   }
 }
@@ -55,16 +52,6 @@ int FunctionNumber(SDL_Keycode key) {
   return 0;
 }
 
-std::uint16_t Function(int n, KeyMods m) {
-  const bool low = n <= 10;
-  int scan;
-  if (m.alt) scan = low ? 0x68 + n - 1 : 0x8B + n - 11;
-  else if (m.ctrl) scan = low ? 0x5E + n - 1 : 0x89 + n - 11;
-  else if (m.shift) scan = low ? 0x54 + n - 1 : 0x87 + n - 11;
-  else scan = low ? 0x3B + n - 1 : 0x85 + n - 11;
-  return Key(static_cast<std::uint8_t>(scan), 0);
-}
-
 // The control character Ctrl+`ch` types, as a terminal sends it.
 std::optional<std::uint8_t> ControlChar(SDL_Keycode ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 1);
@@ -90,12 +77,9 @@ KeyMods ModsOf(std::uint16_t sdlMods) {
 
 std::optional<std::uint16_t> KeyForPress(SDL_Keycode key, KeyMods m) {
   if (!m.numLock) key = KeypadEditKey(key);
-  if (const int n = FunctionNumber(key)) return Function(n, m);
-  if (const auto c = CursorKeyOf(key)) {
-    if (m.alt) return Key(c->alt, 0);
-    if (m.ctrl) return Key(c->ctrl, 0xE0);
-    return Key(c->scan, 0xE0);  // Shift with a grey key gives the plain key
-  }
+  const term::Modifiers held{.shift = m.shift, .alt = m.alt, .ctrl = m.ctrl};
+  if (const int n = FunctionNumber(key)) return term::FunctionKey(n, held);
+  if (const auto grey = GreyKeyOf(key)) return term::KeyFor(*grey, held);
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return m.alt ? Key(0x1C, 0x00) : m.ctrl ? Key(0x1C, 0x0A) : pc::keys::Enter;
