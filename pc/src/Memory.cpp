@@ -44,6 +44,16 @@ struct EveryOtherFill {
   std::uint64_t Whole(std::size_t, std::size_t) const { return value * 0x0101010101010101ull; }
 };
 
+// Four bytes from `p` spread over the even bytes of a unit (the odd ones 0),
+// as a row of cells holds every other byte.
+std::uint64_t SpreadFour(const std::uint8_t* p) {
+  std::uint32_t four = 0;
+  std::memcpy(&four, p, 4);
+  std::uint64_t x = four;
+  x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+  return (x | x << 8) & 0x00FF00FF00FF00FFull;
+}
+
 struct EveryOtherCopy {
   static constexpr bool kUniform = false;
   static constexpr std::size_t kSpacing = 2;
@@ -54,11 +64,7 @@ struct EveryOtherCopy {
   // The unit's stored lanes are run positions k, k + 2, ... (k even) or
   // k + 1, k + 3, ... (k odd): four consecutive bytes, spread two apart.
   std::uint64_t Whole(std::size_t first, std::size_t k) const {
-    std::uint32_t four = 0;
-    std::memcpy(&four, bytes + first + (k + 1) / 2, 4);
-    std::uint64_t x = four;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-    x = (x | x << 8) & 0x00FF00FF00FF00FFull;
+    const std::uint64_t x = SpreadFour(bytes + first + (k + 1) / 2);
     return k % 2 == 0 ? x : x << 8;
   }
 };
@@ -78,11 +84,7 @@ struct Text {
   // Four cells from k on (k even) or the attribute, four characters and
   // the next attribute (k odd).
   std::uint64_t Whole(std::size_t first, std::size_t k) const {
-    std::uint32_t four = 0;
-    std::memcpy(&four, chars + first + (k + 1) / 2, 4);
-    std::uint64_t x = four;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-    x = (x | x << 8) & 0x00FF00FF00FF00FFull;
+    const std::uint64_t x = SpreadFour(chars + first + (k + 1) / 2);
     const std::uint64_t attrs = attr * 0x0100010001000100ull;
     return k % 2 == 0 ? x | attrs : x << 8 | attrs >> 8;
   }
