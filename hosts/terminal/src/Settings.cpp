@@ -55,15 +55,7 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
   }
 
   if (const char* speed = env("VUPC_SPEED"); speed && *speed) {
-    char* end = nullptr;
-    const double value = std::strtod(speed, &end);
-    // Digits and a point only: no sign, exponent, hex, inf or nan.
-    const bool plain = std::string_view(speed).find_first_not_of("0123456789.") == std::string_view::npos;
-    if (plain && *end == '\0' && value >= 0 && value <= 1e6) {
-      s.speed = value;
-    } else {
-      s.error = "VUPC_SPEED: not a speed " + pc::QuotedSetting(speed) + " (a number such as 2 or 0.5; 0: no waiting)";
-    }
+    if (const auto value = pc::SpeedSetting(speed, &s.error)) s.speed = *value;
   }
 
   const std::string_view forced = get("VUPC_COLORS");

@@ -449,12 +449,7 @@ WindowOptions WindowOptionsFromEnvironment() {
     else if (v != "none") o.error = "VUPC_ASPECT: " + pc::QuotedSetting(s) + " is not 4:3 or none";
   }
   if (const char* s = std::getenv("VUPC_SPEED"); s && *s) {
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    // Digits and a point only, as the terminal host takes it.
-    const bool plain = std::string_view(s).find_first_not_of("0123456789.") == std::string_view::npos;
-    if (plain && *end == 0 && v >= 0 && v <= 1e6) o.speed = v;
-    else o.error = "VUPC_SPEED: not a speed " + pc::QuotedSetting(s) + " (a number such as 2 or 0.5; 0: no waiting)";
+    if (const auto value = pc::SpeedSetting(s, &o.error)) o.speed = *value;
   }
   return o;
 }
