@@ -1,6 +1,6 @@
 #include "hosts/web/Presenter.h"
 
-#include "adapter/Cp437.h"
+#include "hosts/ScreenDump.h"
 #include "hosts/raster/Font.h"
 
 namespace hosts::web {
@@ -22,12 +22,7 @@ bool Presenter::Update(const pc::PC& pc, std::uint64_t micros) {
     version_ = version;
     have_ = true;
     changed = true;
-    text_.clear();
-    for (unsigned r = 0; display_.text && r < display_.rows; ++r) {
-      for (unsigned c = 0; c < display_.cols; ++c)
-        adapter::AppendUtf8(text_, adapter::Cp437Glyph(static_cast<std::uint8_t>(display_.Cell(r, c))));
-      text_ += '\n';
-    }
+    text_ = display_.text ? TextDump(display_) : std::string();
   }
   const raster::BlinkPhase phase = raster::BlinkAt(display_.adapter, micros);
   if ((phase.charsOn != phase_.charsOn && Blinks()) || (phase.cursorOn != phase_.cursorOn && CursorShows()))

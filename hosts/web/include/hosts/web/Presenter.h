@@ -29,7 +29,7 @@ class Presenter {
   int Width() const { return static_cast<int>(image_.width); }
   int Height() const { return static_cast<int>(image_.height); }
   raster::BlinkPhase Phase() const { return phase_; }
-  // The display last drawn, as UTF-8 text: its cells' glyphs, a line per row.
+  // The display last drawn, as UTF-8 text (TextDump); empty in a graphics mode.
   const std::string& Text() const { return text_; }
 
  private:
