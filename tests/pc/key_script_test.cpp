@@ -29,6 +29,7 @@ TEST(KeyScript, WordsBecomeTheKeysTheBiosReports) {
       {"shift+f1 ctrl+f2 alt+f10 alt+f12 shift+tab", {0x5400, 0x5F00, 0x7100, 0x8C00, 0x0F00}},
       {"alt+x ALT+A alt+1 alt+0 alt+- alt+= alt+[", {0x2D00, 0x1E00, 0x7800, 0x8100, 0x8200, 0x8300, 0x1A00}},
       {"ctrl+c ctrl+left alt+up", {0x2E03, 0x73E0, 0x9800}},
+      {"alt+! alt+_ alt++", {0x7800, 0x8200, 0x8300}},  // Alt with the key under a shifted character, as typed
       {"a A 1 ! * #", {0x1E61, 0x1E41, 0x0231, 0x0221, 0x092A}},  // "#" begins a comment, not a key
       {"\"Hi!\"", {0x2348, 0x1769, 0x0221}},
       {"\"a \\\"b\\\\\"", {0x1E61, k::Space, 0x2822, 0x3062, 0x2B5C}},

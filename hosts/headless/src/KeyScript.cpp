@@ -11,6 +11,7 @@
 
 #include "adapter/Cp437.h"
 #include "adapter/Utf8.h"
+#include "hosts/terminal/KeyDecoder.h"
 #include "pc/Keys.h"
 #include "pc/SettingValue.h"
 
@@ -18,31 +19,34 @@ namespace hosts {
 
 namespace {
 
-using pc::keys::Key;
-
 struct Named {
   std::string_view name;
   std::uint16_t key;
 };
 
+// The keys with a name of their own; the grey keys and F1-F12 (with their
+// modifiers) come from the words the terminal's keys give.
 // clang-format off
 constexpr Named kNamed[] = {
     {"enter", pc::keys::Enter}, {"esc", pc::keys::Esc}, {"escape", pc::keys::Esc}, {"space", pc::keys::Space},
     {"tab", pc::keys::Tab}, {"backspace", pc::keys::Backspace},
-    {"up", pc::keys::Up}, {"down", pc::keys::Down}, {"left", pc::keys::Left}, {"right", pc::keys::Right},
-    {"home", pc::keys::Home}, {"end", pc::keys::End}, {"pgup", pc::keys::PgUp}, {"pgdn", pc::keys::PgDn},
-    {"ins", pc::keys::Ins}, {"del", pc::keys::Del},
     {"shift+tab", 0x0F00},
     {"ctrl+enter", 0x1C0A}, {"ctrl+backspace", 0x0E7F},
-    {"ctrl+left", 0x73E0}, {"ctrl+right", 0x74E0}, {"ctrl+end", 0x75E0}, {"ctrl+pgdn", 0x76E0},
-    {"ctrl+home", 0x77E0}, {"ctrl+pgup", 0x84E0}, {"ctrl+up", 0x8DE0}, {"ctrl+down", 0x91E0},
-    {"ctrl+ins", 0x92E0}, {"ctrl+del", 0x93E0},
     {"alt+enter", 0x1C00}, {"alt+esc", 0x0100}, {"alt+backspace", 0x0E00}, {"alt+tab", 0xA500},
-    {"alt+home", 0x9700}, {"alt+up", 0x9800}, {"alt+pgup", 0x9900}, {"alt+left", 0x9B00},
-    {"alt+right", 0x9D00}, {"alt+end", 0x9F00}, {"alt+down", 0xA000}, {"alt+pgdn", 0xA100},
-    {"alt+ins", 0xA200}, {"alt+del", 0xA300},
 };
 // clang-format on
+
+struct NamedGrey {
+  std::string_view name;
+  term::GreyKey key;
+};
+
+constexpr NamedGrey kGrey[] = {
+    {"home", term::GreyKey::Home}, {"up", term::GreyKey::Up},       {"pgup", term::GreyKey::PgUp},
+    {"left", term::GreyKey::Left}, {"right", term::GreyKey::Right}, {"end", term::GreyKey::End},
+    {"down", term::GreyKey::Down}, {"pgdn", term::GreyKey::PgDn},   {"ins", term::GreyKey::Ins},
+    {"del", term::GreyKey::Del},
+};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -50,24 +54,13 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// f1..f12 with an optional modifier: the scan codes of the BIOS's
-// plain, Shift, Ctrl and Alt rows (F11 and F12 apart).
-std::optional<std::uint16_t> FunctionKey(std::string_view modifier, std::string_view rest) {
+// f1..f12 (`rest`) with Shift, Ctrl, Alt or none (`m`).
+std::optional<std::uint16_t> FunctionKey(term::Modifiers m, std::string_view rest) {
   if (rest.size() < 2 || rest[0] != 'f') return std::nullopt;
   int n = 0;
   const auto [p, ec] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
   if (ec != std::errc() || p != rest.data() + rest.size() || n < 1 || n > 12) return std::nullopt;
-  struct Row {
-    std::string_view modifier;
-    std::uint8_t f1, f11;
-  };
-  constexpr Row rows[] = {{"", 0x3B, 0x85}, {"shift+", 0x54, 0x87}, {"ctrl+", 0x5E, 0x89}, {"alt+", 0x68, 0x8B}};
-  for (const Row& row : rows) {
-    if (row.modifier != modifier) continue;
-    const int scan = n <= 10 ? row.f1 + n - 1 : row.f11 + n - 11;
-    return Key(static_cast<std::uint8_t>(scan), 0);
-  }
-  return std::nullopt;
+  return term::FunctionKey(n, m);
 }
 
 std::optional<std::uint16_t> NamedKey(std::string_view word) {
@@ -79,21 +72,18 @@ std::optional<std::uint16_t> NamedKey(std::string_view word) {
   const std::string_view modifier = plus == std::string::npos ? "" : std::string_view(name).substr(0, plus + 1);
   const std::string_view rest =
       plus == std::string::npos ? std::string_view(name) : std::string_view(name).substr(plus + 1);
-  if (auto f = FunctionKey(modifier, rest)) return f;
-  if (rest.size() != 1) return std::nullopt;
-  const char c = rest[0];
-  if (modifier == "ctrl+" && c >= 'a' && c <= 'z') return pc::keys::ForAscii(static_cast<char>(c - 'a' + 1));
-  if (modifier == "alt+") {
-    // Alt with a digit row key has scan codes of its own; with a letter or
-    // punctuation the key's scan code and no character.
-    if (c >= '1' && c <= '9') return Key(static_cast<std::uint8_t>(0x78 + c - '1'), 0);
-    if (c == '0') return Key(0x81, 0);
-    if (c == '-') return Key(0x82, 0);
-    if (c == '=') return Key(0x83, 0);
-    if (c > ' ' && c < 0x7F) {
-      if (auto k = pc::keys::ForAscii(c)) return Key(static_cast<std::uint8_t>(*k >> 8), 0);
+  const term::Modifiers m{.shift = modifier == "shift+", .alt = modifier == "alt+", .ctrl = modifier == "ctrl+"};
+  if (!modifier.empty() && !m.shift && !m.alt && !m.ctrl) return std::nullopt;
+  if (auto f = FunctionKey(m, rest)) return f;
+  if (!m.shift) {
+    for (const NamedGrey& g : kGrey) {
+      if (g.name == rest) return term::KeyFor(g.key, m);
     }
   }
+  if (rest.size() != 1) return std::nullopt;
+  const char c = rest[0];
+  if (m.ctrl && c >= 'a' && c <= 'z') return pc::keys::ForAscii(static_cast<char>(c - 'a' + 1));
+  if (m.alt && c > ' ' && c < 0x7F) return term::AltKeyForChar(static_cast<std::uint8_t>(c));
   return std::nullopt;
 }
 
