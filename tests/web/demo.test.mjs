@@ -150,6 +150,33 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     await page.close();
   });
 
+  test('what blinks blinks on the canvas while the program waits for a key, each phase the headless PNG of it', async () => {
+    // The page's clock is Playwright's: the blink comes as the test moves time on, not by waiting for it.
+    const page = await browser.newPage({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 });
+    await page.clock.install();
+    await page.goto(`http://127.0.0.1:${server.address().port}/?speed=0`);
+    const first = await h.prompt(page, 1);
+    const before = await h.capture(page);
+    let s = first;
+    for (let ms = 0; s.charOn === first.charOn && ms < 2000; ms += 50) {
+      await page.clock.runFor(50);
+      s = await h.state(page);
+    }
+    assert.notEqual(s.charOn, first.charOn, 'the characters never changed phase');
+    assert.ok(s.frames > first.frames);
+    assert.equal(s.keyReads, 1);  // still at the same prompt
+    assert.equal(s.waiting, true);
+    const after = await h.capture(page);
+    assert.notEqual(h.compare(before, after).differing, 0);
+    if (hasReference) {
+      for (const shot of [before, after]) {
+        const png = h.referencePng({ prompt: 1, charOn: shot.charOn, cursorOn: shot.cursorOn });
+        assert.deepEqual(h.compare(shot, await h.decodePng(page, png)), { differing: 0, first: null });
+      }
+    }
+    await page.close();
+  });
+
   test('?adapter=ega&rows=43 starts the demo on an EGA with 43 rows', async () => {
     const page = await h.open(browser, server, '?adapter=ega&rows=43');
     const s = await h.prompt(page, 1);
