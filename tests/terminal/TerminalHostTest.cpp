@@ -2,15 +2,11 @@
 // thread writing the PC (run under ThreadSanitizer in CI), keys from the pty.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
-#include <mutex>
+#include <ctime>
 #include <thread>
 
 #include "AdapterView.h"
@@ -24,61 +20,8 @@ namespace {
 
 using hosts::testing::VirtualTerminal;
 
-// A pty whose master side is drained by a thread of its own.
-class Pty {
- public:
-  Pty() {
-    winsize ws{25, 80, 0, 0};
-    ::openpty(&master_, &slave_, nullptr, nullptr, &ws);
-    ::tcgetattr(slave_, &initial_);
-    reader_ = std::thread([this] {
-      char buf[4096];
-      while (!stop_.load()) {
-        pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 10) <= 0) continue;
-        const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0) continue;
-        std::lock_guard lock(mutex_);
-        out_.append(buf, static_cast<std::size_t>(n));
-      }
-    });
-  }
-  ~Pty() {
-    stop_.store(true);
-    reader_.join();
-    ::close(master_);
-    ::close(slave_);
-  }
-  int slave() const { return slave_; }
-  void Send(std::string_view s) { (void)!::write(master_, s.data(), s.size()); }
-  std::string output() {
-    std::lock_guard lock(mutex_);
-    return out_;
-  }
-  // Waits (with a deadline) until the output holds `needle`.
-  bool WaitFor(std::string_view needle) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (output().find(needle) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pollfd none{-1, 0, 0};
-      ::poll(&none, 0, 5);
-    }
-    return true;
-  }
-  bool InitialModes() const {
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    return t.c_lflag == initial_.c_lflag && t.c_iflag == initial_.c_iflag && t.c_oflag == initial_.c_oflag;
-  }
-
- private:
-  int master_ = -1, slave_ = -1;
-  termios initial_{};
-  std::thread reader_;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::string out_;
-};
+// The host's questions go unanswered: it must get on without them.
+constexpr hosts::testing::TerminalPty::Kind kSilent{.answers = false};
 
 hosts::TerminalOptions OptionsFor(int fd, hosts::term::ColorDepth depth = hosts::term::ColorDepth::Ansi16) {
   hosts::TerminalOptions o;
@@ -101,14 +44,13 @@ std::string FirstDifference(std::string_view bytes, const pc::Display& d,
 
 // Waits (with a deadline) until the terminal shows `d`; "" then, else where it
 // still differs.
-std::string WaitUntilShown(Pty& pty, const pc::Display& d) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    std::string diff = FirstDifference(pty.output(), d);
-    if (diff.empty() || std::chrono::steady_clock::now() > end) return diff;
-    pollfd none{-1, 0, 0};
-    ::poll(&none, 0, 5);
-  }
+std::string WaitUntilShown(hosts::testing::TerminalPty& pty, const pc::Display& d) {
+  const auto differences = [&](VirtualTerminal& vt) {
+    return hosts::testing::Differences(vt, d, hosts::term::ColorDepth::Ansi16, true, 0, 0,
+                                       hosts::testing::CursorPhase::Either);
+  };
+  pty.WaitUntil([&](VirtualTerminal& vt) { return differences(vt).empty(); });
+  return pty.With(differences);
 }
 
 // Cells no blink or colour rule hides: background 0-7, foreground 8-15.
@@ -118,7 +60,7 @@ std::uint16_t VisibleCell(unsigned i) {
 }
 
 TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArrives) {
-  Pty pty;
+  hosts::testing::TerminalPty pty(kSilent);
   hosts::TerminalHost host(OptionsFor(pty.slave()));
   std::string shown;
   pc::Display last;
@@ -136,7 +78,7 @@ TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArriv
       pc.WriteWord(0xB800, 0, 0x1E21);
     });
     program.join();
-    ASSERT_TRUE(pty.WaitFor(hosts::term::Session::SetupBytes()));
+    ASSERT_TRUE(pty.WaitForOutput(hosts::term::Session::SetupBytes()));
     EXPECT_FALSE(pty.InitialModes());
     last = pc.Snapshot();
     // The program now computes without calling the host: the presenter alone
@@ -145,7 +87,7 @@ TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArriv
     host.Shutdown();
   }
   const std::string restore = hosts::term::Session::RestoreBytes();
-  ASSERT_TRUE(pty.WaitFor(restore));
+  ASSERT_TRUE(pty.WaitForOutput(restore));
   EXPECT_TRUE(pty.InitialModes());
   shown = pty.output();
   shown.resize(shown.rfind(restore));  // the screen as it was before it was given back
@@ -154,12 +96,12 @@ TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArriv
 }
 
 TEST(TerminalHost, ReadKeySetsUpTheTerminalAndDecodesWhatIsTyped) {
-  Pty pty;
+  hosts::testing::TerminalPty pty(kSilent);
   hosts::TerminalHost host(OptionsFor(pty.slave()));
   pc::PC pc(pc::MachineConfig{}, host);
   host.Flush();  // what ReadKey does first: the terminal is set up
   EXPECT_FALSE(pty.InitialModes());
-  EXPECT_TRUE(pty.WaitFor(hosts::term::Session::SetupBytes()));
+  EXPECT_TRUE(pty.WaitForOutput(hosts::term::Session::SetupBytes()));
   pty.Send("\x1b[A\xc3\xa9q");
   EXPECT_EQ(host.ReadKey(), 0x48E0);
   EXPECT_EQ(host.PeekKey(), std::optional<std::uint16_t>(0x0082));
@@ -172,7 +114,7 @@ TEST(TerminalHost, ReadKeySetsUpTheTerminalAndDecodesWhatIsTyped) {
 TEST(TerminalHost, AFrameLargerThanTheTerminalTakesAtOnceArrivesWholeThroughANonBlockingOutput) {
   // Nobody reads for a while, the output is non-blocking: writes fail with
   // EAGAIN until the reader drains them, and the frame must still arrive whole.
-  Pty pty;
+  hosts::testing::TerminalPty pty(kSilent);
   ::fcntl(pty.slave(), F_SETFL, ::fcntl(pty.slave(), F_GETFL) | O_NONBLOCK);
   hosts::TerminalHost host(OptionsFor(pty.slave(), hosts::term::ColorDepth::TrueColor));
   pc::PC pc(pc::MachineConfig{}, host);
@@ -183,7 +125,7 @@ TEST(TerminalHost, AFrameLargerThanTheTerminalTakesAtOnceArrivesWholeThroughANon
   const pc::Display last = pc.Snapshot();
   host.Shutdown();
   const std::string restore = hosts::term::Session::RestoreBytes();
-  ASSERT_TRUE(pty.WaitFor(restore));
+  ASSERT_TRUE(pty.WaitForOutput(restore));
   std::string shown = pty.output();
   shown.resize(shown.rfind(restore));
   EXPECT_GT(shown.size(), 60'000u) << "frames large enough to fill the pty";
@@ -247,10 +189,7 @@ TEST(TerminalHost, TheLastScreenIsDrawnBeforeTheTerminalIsGivenBack) {
     }                             // the normal end: the PC goes away
     const std::string restore = hosts::term::Session::RestoreBytes();
     ASSERT_TRUE(pty.WaitForOutput(restore));
-    EXPECT_TRUE(pty.WaitUntil([&](VirtualTerminal& vt) {
-      return hosts::testing::Differences(vt, last, hosts::term::ColorDepth::Ansi16, true, 0, 0,
-                                         hosts::testing::CursorPhase::Either) == "";
-    })) << (exit ? "exit" : "normal end");
+    EXPECT_EQ(WaitUntilShown(pty, last), "") << (exit ? "exit" : "normal end");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,6 +33,7 @@ class TerminalPty {
   explicit TerminalPty(Kind kind, int rows = 25, int cols = 80) : kind_(kind), vt_(rows, cols, kind.altScreen) {
     winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
     ::openpty(&master_, &slave_, nullptr, nullptr, &ws);
+    ::tcgetattr(slave_, &initial_);
     reader_ = std::thread([this] { Read(); });
   }
   ~TerminalPty() {
@@ -51,6 +53,13 @@ class TerminalPty {
   std::string output() {
     std::lock_guard lock(mutex_);
     return wire_;
+  }
+  // Whether the pty's modes are as it was opened with (the host has not set
+  // it up, or has given it back).
+  bool InitialModes() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return t.c_lflag == initial_.c_lflag && t.c_iflag == initial_.c_iflag && t.c_oflag == initial_.c_oflag;
   }
   // Waits (with a deadline) until the host has written `needle`.
   bool WaitForOutput(std::string_view needle, int ms = 10'000) {
@@ -129,6 +138,7 @@ class TerminalPty {
 
   Kind kind_;
   int master_ = -1, slave_ = -1;
+  termios initial_{};
   std::thread reader_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
