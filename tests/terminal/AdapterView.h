@@ -68,6 +68,23 @@ inline Shown ColourAdapterShows(std::uint16_t cell, bool blinkEnabled, bool phas
   return {blank ? U' ' : adapter::Cp437Glyph(code), fg, bg};
 }
 
+// A text screen of `rows` rows (25, 43 or 50, in the cell height the
+// adapter gives them), all blank: grey on black.
+inline pc::Display BlankScreen(int rows = 25) {
+  pc::Display d;
+  d.rows = static_cast<std::uint8_t>(rows);
+  d.cellHeight = rows == 25 ? 16 : 8;
+  d.cells.assign(static_cast<std::size_t>(rows * 80), 0x0720);
+  return d;
+}
+
+// A cell no blink or colour rule hides (background 0-7, foreground 8-15), a
+// different one for each `i` nearby.
+inline std::uint16_t VisibleCell(unsigned i) {
+  const unsigned h = i * 2654435761u;
+  return static_cast<std::uint16_t>((h >> 8 & 0x70) << 8 | (8 + (h >> 4 & 7)) << 8 | (0x21 + (h >> 16) % 0xDE));
+}
+
 // The blocks a drawn cursor is made of: lower eighths, upper half.
 inline bool IsCursorBlock(char32_t ch) { return (ch >= U'\u2581' && ch <= U'\u2588') || ch == U'\u2580'; }
 

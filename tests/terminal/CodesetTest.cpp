@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "AdapterView.h"
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
 #include "adapter/Utf8.h"
@@ -61,12 +62,6 @@ std::string Shows(const VirtualTerminal& vt, int row, int col, std::string_view 
   return got;
 }
 
-pc::Display Screen() {
-  pc::Display d;
-  d.cells.assign(80 * 25, 0x0720);
-  return d;
-}
-
 void Put(pc::Display& d, int row, int col, const std::string& cp437, std::uint8_t attr = 0x1F) {
   for (std::size_t i = 0; i < cp437.size(); ++i) {
     d.cells[static_cast<std::size_t>(row * 80 + col) + i] =
@@ -84,7 +79,7 @@ std::string Frame(const pc::Display& d, const GlyphTable& glyphs, int rows = 25,
 
 TEST(Codeset, AsciiTerminalShowsTheFrameThroughDecGraphicsAndKeepsEveryColumn) {
   const GlyphTable ascii = *GlyphTable::ForCodeset(kAscii);
-  pc::Display d = Screen();
+  pc::Display d = hosts::testing::BlankScreen();
   Put(d, 2, 10, adapter::Utf8ToCp437("╔══╤══╗ ┌─┬─┐"));
   Put(d, 3, 10, adapter::Utf8ToCp437("║é°│ü½║ │▒│█│ café ☺→"));
   Put(d, 4, 10, adapter::Utf8ToCp437("╚══╧══╝ └─┴─┘ π≤£·"));
@@ -107,7 +102,7 @@ TEST(Codeset, TheDrawnCursorIsAnUnderlineOrABlockInAnyCodeset) {
     const GlyphTable glyphs = *GlyphTable::ForCodeset(codeset);
     for (const auto& [first, last, want] : {std::tuple{13, 14, U'\u23BD'}, std::tuple{12, 15, U'\u23BD'},
                                             std::tuple{8, 15, U'▒'}, std::tuple{0, 15, U'▒'}}) {
-      pc::Display d = Screen();
+      pc::Display d = hosts::testing::BlankScreen();
       Put(d, 5, 0, "abc");
       d.cursor = {true, 5, 1, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last), false};
       VirtualTerminal vt(25, 80);
@@ -123,7 +118,7 @@ TEST(Codeset, TheDrawnCursorIsAnUnderlineOrABlockInAnyCodeset) {
 TEST(Codeset, Latin1TerminalShowsItsOwnCharactersExactly) {
   const auto latin1 = GlyphTable::ForCodeset("ISO-8859-1");
   ASSERT_TRUE(latin1);
-  pc::Display d = Screen();
+  pc::Display d = hosts::testing::BlankScreen();
   Put(d, 0, 0, adapter::Utf8ToCp437("café ÄÖÜß ½ ° ± £ ¿¡ «» ─│┌ ☺"));
   VirtualTerminal vt(25, 80);
   vt.Feed(AsLatin1Terminal(Frame(d, *latin1)));
@@ -141,7 +136,7 @@ TEST(Codeset, RandomFramesStayExactInEveryCodeset) {
     Renderer r(RenderOptions{ColorDepth::Ansi16, {}, glyphs});
     r.SetTerminalSize(27, 90);
     VirtualTerminal vt(27, 90);
-    pc::Display d = Screen();
+    pc::Display d = hosts::testing::BlankScreen();
     std::mt19937 rng(7);
     const std::string pool = adapter::Utf8ToCp437("─│┌┐└┘═║╔╗╚╝▒█░ abcqxlmjk éü°£☺") + "\x01\x02";
     for (int frame = 0; frame < 200; ++frame) {

@@ -18,18 +18,11 @@ using hosts::term::ColorDepth;
 using hosts::term::Renderer;
 using hosts::term::RenderOptions;
 using hosts::term::TerminalFeatures;
+using hosts::testing::BlankScreen;
 using hosts::testing::ColourIs;
 using hosts::testing::Differences;
 using hosts::testing::TermCell;
 using hosts::testing::VirtualTerminal;
-
-pc::Display Screen(int rows = 25) {
-  pc::Display d;
-  d.rows = static_cast<std::uint8_t>(rows);
-  d.cellHeight = rows == 25 ? 16 : 8;
-  d.cells.assign(static_cast<std::size_t>(rows * 80), 0x0720);
-  return d;
-}
 
 class ColourRendering : public ::testing::TestWithParam<ColorDepth> {};
 
@@ -38,7 +31,7 @@ TEST_P(ColourRendering, AllCodesWithAllAttributesInBothBlinkModesAndPhases) {
   Renderer renderer(RenderOptions{depth, {}});
   renderer.SetTerminalSize(25, 80);
   VirtualTerminal vt(25, 80);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   std::string out;
   // 33 frames of 2000 cells take every code with every attribute, each frame
   // drawn over the last.
@@ -71,7 +64,7 @@ TEST_P(ColourRendering, RandomEditsStayExactFrameAfterFrame) {
       Renderer renderer(RenderOptions{depth, TerminalFeatures{optional, optional, true, optional}});
       renderer.SetTerminalSize(termRows, termCols);
       VirtualTerminal vt(termRows, termCols);
-      pc::Display d = Screen();
+      pc::Display d = BlankScreen();
       std::mt19937 rng(42);
       auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
       std::string out;
@@ -131,7 +124,7 @@ TEST_P(ColourRendering, SparseEditsStayExactWithEveryKindOfMove) {
       renderer.SetTerminalSize(termRows, termCols);
       VirtualTerminal vt(termRows, termCols);
       vt.Feed("\x1b[3g\x1b[1;4H\x1bH\x1b[1;30H\x1bH");  // stops at 4 and 30 only
-      pc::Display d = Screen();
+      pc::Display d = BlankScreen();
       std::mt19937 rng(7);
       auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
       std::string out;
@@ -173,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, ColourRendering,
 TEST(Renderer, SendsNothingForAnUnchangedFrameAndLittleForOneCell) {
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
   renderer.SetTerminalSize(25, 80);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   std::string out;
   renderer.Render(d, true, true, out);
   out.clear();
@@ -189,7 +182,7 @@ TEST(Renderer, RepeatsOnlyAsciiCharacters) {
   // left a box's top line as "┌─┐".
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
   renderer.SetTerminalSize(25, 80);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   std::string out;
   renderer.Render(d, true, true, out);
   for (int c = 0; c < 20; ++c) d.cells[static_cast<std::size_t>(c)] = 0x07C4;       // ─
@@ -218,7 +211,7 @@ TEST(Renderer, ColourValuesAreTheAdaptersOwn) {
   for (const Case& c : cases) {
     Renderer renderer(RenderOptions{c.depth, {}});
     renderer.SetTerminalSize(25, 80);
-    pc::Display d = Screen();
+    pc::Display d = BlankScreen();
     std::fill(d.cells.begin(), d.cells.end(), static_cast<std::uint16_t>((c.cell & 0xFF00) | ' '));
     std::string out;
     renderer.Render(d, true, true, out);
@@ -248,7 +241,7 @@ TEST(Renderer, MonochromeAttributes) {
     Renderer renderer(RenderOptions{ColorDepth::TrueColor, {}});
     renderer.SetTerminalSize(25, 80);
     VirtualTerminal vt(25, 80);
-    pc::Display d = Screen();
+    pc::Display d = BlankScreen();
     d.mode = 7;
     d.mono = true;
     d.adapter = pc::AdapterKind::MDA;
@@ -286,7 +279,7 @@ TEST(Renderer, NoColourUsesIntensityReverseAndUnderline) {
     Renderer renderer(RenderOptions{ColorDepth::None, {}});
     renderer.SetTerminalSize(25, 80);
     VirtualTerminal vt(25, 80);
-    pc::Display d = Screen();
+    pc::Display d = BlankScreen();
     d.mono = c.mono;
     d.cells[0] = static_cast<std::uint16_t>(c.attr << 8 | 'N');
     std::string out;
@@ -343,7 +336,7 @@ TEST(Renderer, TheTerminalsCursorFollowsTheAdapter) {
     Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}, {}, false});
     renderer.SetTerminalSize(30, 100);
     VirtualTerminal vt(30, 100);
-    pc::Display d = Screen();
+    pc::Display d = BlankScreen();
     d.cursor = c.cursor;
     d.cellHeight = c.cellHeight;
     std::string out;
@@ -367,7 +360,7 @@ TEST(Renderer, NoCursorShapeForATerminalWithoutDecscusr) {
   features.cursorShape = false;  // the Linux console
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, features, {}, false});
   renderer.SetTerminalSize(25, 80);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   d.cursor = {true, 3, 4, 13, 14, false};
   std::string out;
   renderer.Render(d, true, true, out);
@@ -382,7 +375,7 @@ TEST(Renderer, NoCursorShapeForATerminalWithoutDecscusr) {
 TEST(Renderer, BlinkingCellsAreReported) {
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
   renderer.SetTerminalSize(25, 80);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   std::string out;
   EXPECT_FALSE(renderer.Render(d, true, true, out).blinkingCells);
   d.cells[5] = 0x8E41;
@@ -395,7 +388,7 @@ TEST(Renderer, SmallTerminalGetsANoticeUntilItIsResized) {
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
   VirtualTerminal vt(20, 70);
   renderer.SetTerminalSize(20, 70);
-  pc::Display d = Screen(50);
+  pc::Display d = BlankScreen(50);
   for (std::size_t i = 0; i < d.cells.size(); ++i) d.cells[i] = static_cast<std::uint16_t>(0x1F00 | ('a' + i % 26));
   std::string out;
   renderer.Render(d, true, true, out);
@@ -420,7 +413,7 @@ TEST(Renderer, SmallTerminalGetsANoticeUntilItIsResized) {
 TEST(Renderer, InvalidateRepaintsEverything) {
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
   renderer.SetTerminalSize(25, 80);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   d.cells[0] = 0x1E58;
   std::string out;
   renderer.Render(d, true, true, out);
@@ -445,7 +438,7 @@ TEST(Renderer, ModesLeftInTheTerminalAreResetOnEveryFullRepaint) {
       "\x1b)0\x0e",           // ...in G1, shifted in
       "\x1b[?69h\x1b[5;20s",  // left and right margins
   };
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   for (std::size_t i = 0; i < d.cells.size(); ++i) d.cells[i] = static_cast<std::uint16_t>(0x1E00 | ('a' + i % 26));
   for (const char* leftover : leftovers) {
     SCOPED_TRACE(::testing::PrintToString(std::string(leftover)));
@@ -479,7 +472,7 @@ TEST(Renderer, AScreenRightOfColumnOneChangedOnItsFirstRowStaysExact) {
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
   renderer.SetTerminalSize(25, 100);
   VirtualTerminal vt(25, 100);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   std::string out;
   renderer.Render(d, true, true, out);
   vt.Feed(out);
@@ -505,7 +498,7 @@ TEST(Renderer, ARepeatedRunNeverEndsInTheLastColumnButOne) {
     Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
     renderer.SetTerminalSize(25, termCols);
     VirtualTerminal vt(25, termCols);
-    pc::Display d = Screen();
+    pc::Display d = BlankScreen();
     const int left = (termCols - 80) / 2;
     for (int row = 0; row < 25; ++row) {
       // A run of x up to the column before the terminal's last but one ... the last.
@@ -532,7 +525,7 @@ TEST_P(ColourRendering, TheBenchmarkWorkloadsShowEveryCellRight) {
     Renderer renderer(RenderOptions{depth, {}});
     renderer.SetTerminalSize(25, 80);
     VirtualTerminal vt(25, 80);
-    pc::Display d = Screen();
+    pc::Display d = BlankScreen();
     std::string out;
     for (std::size_t f = 0; f < w.frames.size(); ++f) {
       d.cells = w.frames[f];
@@ -575,7 +568,7 @@ TEST(Renderer, TheCursorIsDrawnAsTheAdapterLightsItsLines) {
     Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
     renderer.SetTerminalSize(25, 80);
     VirtualTerminal vt(25, 80);
-    pc::Display d = Screen();
+    pc::Display d = BlankScreen();
     d.cursor = c.cursor;
     d.cellHeight = c.cellHeight;
     d.cells[12 * 80 + 40] = 0x1E51;  // yellow Q on blue
@@ -602,7 +595,7 @@ TEST(Renderer, ADrawnCursorShowsInTheForegroundColourOfWhateverCellItIsOn) {
   Renderer renderer(RenderOptions{ColorDepth::TrueColor, {}});
   renderer.SetTerminalSize(25, 80);
   VirtualTerminal vt(25, 80);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   d.cursor = {true, 0, 0, 13, 14, false};
   std::mt19937 rng(3);
   for (int i = 0; i < 200; ++i) {
@@ -629,7 +622,7 @@ TEST(Renderer, EachBlinkPhaseChangeShowsOnEveryBlinkingCellAndOnTheCursor) {
   Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
   renderer.SetTerminalSize(25, 80);
   VirtualTerminal vt(25, 80);
-  pc::Display d = Screen();
+  pc::Display d = BlankScreen();
   std::mt19937 rng(11);
   for (std::uint16_t& cell : d.cells) {
     const auto attr = static_cast<unsigned>((rng() % 3 == 0 ? 0x80u : 0u) | (rng() % 8) << 4 | (8 + rng() % 8));
@@ -666,7 +659,7 @@ TEST(Renderer, WithoutColourEachFrameShowsTheAttributesOfItsOwnCells) {
     Renderer renderer(RenderOptions{ColorDepth::None, {}});
     renderer.SetTerminalSize(25, 80);
     VirtualTerminal vt(25, 80);
-    pc::Display d = Screen();
+    pc::Display d = BlankScreen();
     d.mono = mono;
     std::mt19937 rng(5);
     for (int frame = 0; frame < 60; ++frame) {

@@ -34,15 +34,9 @@ using hosts::testing::ViewDifferences;
 using hosts::testing::VirtualTerminal;
 
 // Cells no blink or colour rule hides, each row told from the others.
-pc::Display Screen(int rows = 25) {
-  pc::Display d;
-  d.rows = static_cast<std::uint8_t>(rows);
-  d.cellHeight = rows == 25 ? 16 : 8;
-  d.cells.resize(static_cast<std::size_t>(rows * 80));
-  for (std::size_t i = 0; i < d.cells.size(); ++i) {
-    const unsigned h = static_cast<unsigned>(i) * 2654435761u;
-    d.cells[i] = static_cast<std::uint16_t>((h >> 8 & 0x70) << 8 | (8 + (h >> 4 & 7)) << 8 | (0x21 + (h >> 16) % 0xDE));
-  }
+pc::Display Screen() {
+  pc::Display d = hosts::testing::BlankScreen();
+  for (std::size_t i = 0; i < d.cells.size(); ++i) d.cells[i] = hosts::testing::VisibleCell(static_cast<unsigned>(i));
   return d;
 }
 

@@ -19,6 +19,7 @@
 namespace {
 
 using hosts::testing::VirtualTerminal;
+using hosts::testing::VisibleCell;
 
 // The host's questions go unanswered: it must get on without them.
 constexpr hosts::testing::TerminalPty::Kind kSilent{.answers = false};
@@ -51,12 +52,6 @@ std::string WaitUntilShown(hosts::testing::TerminalPty& pty, const pc::Display& 
   };
   pty.WaitUntil([&](VirtualTerminal& vt) { return differences(vt).empty(); });
   return pty.With(differences);
-}
-
-// Cells no blink or colour rule hides: background 0-7, foreground 8-15.
-std::uint16_t VisibleCell(unsigned i) {
-  const unsigned h = i * 2654435761u;
-  return static_cast<std::uint16_t>(((h >> 8) & 0x70) << 8 | (8 + (h >> 4 & 7)) << 8 | (0x21 + (h >> 16) % 0xDE));
 }
 
 TEST(TerminalHost, PresenterAndProgramThreadShareThePcSafelyAndTheLastFrameArrives) {

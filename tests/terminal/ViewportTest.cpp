@@ -3,6 +3,7 @@
 // and the changed cells without moving more than it must.
 #include <gtest/gtest.h>
 
+#include "AdapterView.h"
 #include "hosts/terminal/Viewport.h"
 
 namespace {
@@ -15,13 +16,7 @@ using hosts::term::IndicatorText;
 using hosts::term::Viewport;
 using hosts::term::ViewRect;
 using hosts::term::ViewSize;
-
-pc::Display Screen(int rows = 25) {
-  pc::Display d;
-  d.rows = static_cast<std::uint8_t>(rows);
-  d.cells.assign(static_cast<std::size_t>(rows * 80), 0x0720);
-  return d;
-}
+using hosts::testing::BlankScreen;
 
 pc::Display WithCursor(pc::Display d, int row, int col) {
   d.cursor.visible = true;
@@ -80,7 +75,7 @@ TEST(Viewport, SizeAtTheEdgesOfTheSmallestTerminal) {
 
 TEST(Viewport, FollowsTheShownCursorAndMovesNoFurtherThanItMust) {
   Clocked v;
-  const pc::Display d = Screen();
+  const pc::Display d = BlankScreen();
   EXPECT_EQ(v.Now(WithCursor(d, 0, 0), {}, 24, 80), (ViewRect{0, 0, 23, 80}));
   EXPECT_EQ(v.Now(WithCursor(d, 22, 79), {}, 24, 80).top, 0) << "the last row shown";
   EXPECT_EQ(v.Now(WithCursor(d, 23, 0), {}, 24, 80).top, 1) << "one row further";
@@ -99,7 +94,7 @@ TEST(Viewport, FollowsTheShownCursorAndMovesNoFurtherThanItMust) {
 
 TEST(Viewport, WithTheCursorHiddenFollowsTheRunWrittenLastAndTheChanges) {
   Clocked v;
-  const pc::Display d = Screen();
+  const pc::Display d = BlankScreen();
   // A prompt written on the last row, where it was before: nothing changed.
   EXPECT_EQ(v.Settled(d, Written(24 * 80 + 30, 24 * 80 + 47), 24, 80).top, 2);
   EXPECT_EQ(v.Settled(d, Written(24 * 80 + 30, 24 * 80 + 47), 24, 40), (ViewRect{2, 8, 23, 40}))
@@ -119,14 +114,14 @@ TEST(Viewport, WithTheCursorHiddenFollowsTheRunWrittenLastAndTheChanges) {
 
 TEST(Viewport, ResizingShowsAllOfItAndAPartResumesWhereItWas) {
   Clocked v;
-  const pc::Display d = Screen(50);
+  const pc::Display d = BlankScreen(50);
   EXPECT_EQ(v.Now(d, Written(49 * 80 + 30, 49 * 80 + 47), 25, 80), (ViewRect{26, 0, 24, 80}));
   EXPECT_EQ(v.Now(d, {}, 50, 80), (ViewRect{0, 0, 50, 80}));
   EXPECT_EQ(v.Now(d, {}, 11, 80), ViewRect{});
   EXPECT_EQ(v.Now(d, {}, 25, 80), (ViewRect{26, 0, 24, 80}));
   EXPECT_EQ(v.Now(d, {}, 40, 80), (ViewRect{11, 0, 39, 80})) << "a larger part, kept inside the screen";
   // The screen switches to 25 rows: the view stays inside it.
-  EXPECT_EQ(v.Now(Screen(25), Changed(0, 0, 25, 80), 20, 80), (ViewRect{6, 0, 19, 80}));
+  EXPECT_EQ(v.Now(BlankScreen(25), Changed(0, 0, 25, 80), 20, 80), (ViewRect{6, 0, 19, 80}));
 }
 
 // A program that writes all over the screen (an animation) moves the view
@@ -134,7 +129,7 @@ TEST(Viewport, ResizingShowsAllOfItAndAPartResumesWhereItWas) {
 // and what changed meanwhile.
 TEST(Viewport, WhileTheProgramKeepsWritingTheViewHoldsAndAPauseSettlesIt) {
   Clocked v;
-  const pc::Display d = Screen();
+  const pc::Display d = BlankScreen();
   EXPECT_EQ(v.Now(d, Written(0, 0), 24, 80).top, 0);
   EXPECT_EQ(v.Now(d, Written(0, 0), 24, 80, Viewport::kSettleUs).top, 0);
   EXPECT_EQ(v.viewport().Deadline(), std::nullopt) << "nothing waits";
@@ -167,14 +162,14 @@ TEST(Viewport, WhileTheProgramKeepsWritingTheViewHoldsAndAPauseSettlesIt) {
 }
 
 TEST(Viewport, ChangedBoxIsTheBoxAroundTheCellsThatDiffer) {
-  pc::Display a = Screen(), b = Screen();
+  pc::Display a = BlankScreen(), b = BlankScreen();
   EXPECT_TRUE(ChangedBox(a, b).empty());
   b.cells[3 * 80 + 7] = 0x1E41;
   EXPECT_EQ(ChangedBox(a, b), (ViewRect{3, 7, 1, 1}));
   b.cells[24 * 80 + 79] = 0x1E41;
   b.cells[10 * 80 + 0] = 0x1E41;
   EXPECT_EQ(ChangedBox(a, b), (ViewRect{3, 0, 22, 80}));
-  EXPECT_EQ(ChangedBox(a, Screen(50)), (ViewRect{0, 0, 50, 80})) << "another size: all of it";
+  EXPECT_EQ(ChangedBox(a, BlankScreen(50)), (ViewRect{0, 0, 50, 80})) << "another size: all of it";
 }
 
 TEST(Viewport, TheIndicatorSaysWhatIsHiddenAndTheSizeNeeded) {
