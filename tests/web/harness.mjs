@@ -113,7 +113,10 @@ export function capture(page) {
 // Enter at each one before, or (with esc) at the end after Esc there.
 export function referencePng({ adapter = 'vga', rows = 25, prompt, esc = false, charOn, cursorOn }) {
   const out = path.join(fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', 'vuscreen-web-')), 'screen.png');
-  execFileSync(referenceTool, [adapter, String(rows), String(prompt), esc ? 'esc' : 'prompt', charOn ? '1' : '0', cursorOn ? '1' : '0', out]);
+  // The machine as the page gives it to its program: these VUPC_ settings and no others.
+  const env = Object.fromEntries(Object.entries(process.env).filter(([name]) => !name.startsWith('VUPC_')));
+  Object.assign(env, { VUPC_ADAPTER: adapter, VUPC_ROWS: String(rows) });
+  execFileSync(referenceTool, [String(prompt), esc ? 'esc' : 'prompt', charOn ? '1' : '0', cursorOn ? '1' : '0', out], { env });
   return fs.readFileSync(out);
 }
 
