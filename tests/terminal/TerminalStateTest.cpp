@@ -44,6 +44,13 @@ void ExpectGivenBack(PtyChild& child) {
 
 int ExitStatus(int status) { return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// The program ended with its quit key: its own exit status, the terminal given back.
+void QuitAndExpectGivenBack(PtyChild& child) {
+  child.Send("q");
+  EXPECT_EQ(ExitStatus(child.Wait()), 3);
+  ExpectGivenBack(child);
+}
+
 TEST(TerminalState, RawWhileRunningAndGivenBackOnTheNormalEnd) {
   PtyChild child(TERMINAL_RESTORE_CHILD);
   ASSERT_TRUE(child.ReadUntil("READY"));
@@ -52,9 +59,7 @@ TEST(TerminalState, RawWhileRunningAndGivenBackOnTheNormalEnd) {
   vt.Feed(child.output());
   EXPECT_TRUE(vt.altScreen());
   EXPECT_TRUE(vt.bracketedPaste());
-  child.Send("q");
-  EXPECT_EQ(ExitStatus(child.Wait()), 3);
-  ExpectGivenBack(child);
+  QuitAndExpectGivenBack(child);
 }
 
 // Started under nohup or with signals set aside: those stay ignored, so a
@@ -69,9 +74,7 @@ TEST(TerminalState, SignalsInheritedAsIgnoredStayIgnored) {
   child.Send("p");
   ASSERT_TRUE(child.ReadUntil("PAINTED")) << "the program went on";
   EXPECT_TRUE(Raw(child.modes())) << "the terminal is still the program's";
-  child.Send("q");
-  EXPECT_EQ(ExitStatus(child.Wait()), 3);
-  ExpectGivenBack(child);
+  QuitAndExpectGivenBack(child);
 }
 
 // Standard input on one terminal, standard output on another: the output's
@@ -100,9 +103,7 @@ TEST(TerminalState, OutputOnAnotherTerminalIsSetUpAndGivenBack) {
     }
   }
   EXPECT_EQ(wrong, 0);
-  child.Send("q");
-  EXPECT_EQ(ExitStatus(child.Wait()), 3);
-  ExpectGivenBack(child);
+  QuitAndExpectGivenBack(child);
 }
 
 // What the program did not read (the rest of a paste) never reaches the
@@ -162,9 +163,7 @@ TEST(TerminalState, StopAndContinueFromOutsideLeaveTheCursorVisibleAfterwards) {
   ::kill(child.pid(), SIGCONT);
   ASSERT_TRUE(child.ReadUntil("READY", before)) << "repainted";
   EXPECT_TRUE(Raw(child.modes()));
-  child.Send("q");
-  EXPECT_EQ(ExitStatus(child.Wait()), 3);
-  ExpectGivenBack(child);
+  QuitAndExpectGivenBack(child);
 }
 
 // Keys typed into the terminal reach the program as the person meant them: a
@@ -191,9 +190,7 @@ TEST(TerminalState, EscAloneAndAltWithASequenceReachTheProgram) {
 TEST(TerminalState, KeysReachTheProgramWhileTheNoticeIsUp) {
   PtyChild child(TERMINAL_RESTORE_CHILD, {}, PtyOptions{.rows = 10, .cols = 40});
   ASSERT_TRUE(child.ReadUntil("needs a terminal of 80x25"));
-  child.Send("q");
-  EXPECT_EQ(ExitStatus(child.Wait()), 3);
-  ExpectGivenBack(child);
+  QuitAndExpectGivenBack(child);
 }
 
 // In a terminal that is not UTF-8 a frame may end with the DEC special
