@@ -133,6 +133,9 @@ TEST(Apng, PlaysBackEveryFrameWithItsTime) {
   EXPECT_EQ(played.rects[1], (std::array<unsigned, 4>{7, 5, 1, 1}));
   EXPECT_EQ(played.rects[2], (std::array<unsigned, 4>{0, 29, 40, 1}));
   EXPECT_THROW(apng.Add(Solid(41, 30, 0), 10), std::invalid_argument);
+  Image cut = c;
+  cut.rgb.resize(cut.rgb.size() / 2);
+  EXPECT_THROW(apng.Add(cut, 10), std::invalid_argument);
 }
 
 }  // namespace

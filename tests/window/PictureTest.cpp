@@ -24,14 +24,18 @@ TEST(WindowPicture, OnlyTheChangedRectangleIsSent) {
   a.width = 30, a.height = 20;
   a.rgb.assign(30 * 20 * 3, 7);
   Image b = a;
-  EXPECT_TRUE(hosts::window::Changed(a, b).empty());
+  EXPECT_TRUE(hosts::raster::Changed(a, b).empty());
   b.rgb[(4 * 30 + 9) * 3] = 1;
   b.rgb[(11 * 30 + 2) * 3 + 2] = 1;
-  EXPECT_EQ(hosts::window::Changed(a, b), (Rect{2, 4, 8, 8}));
+  EXPECT_EQ(hosts::raster::Changed(a, b), (Rect{2, 4, 8, 8}));
   Image c = b;
   c.height = 19;
   c.rgb.resize(30 * 19 * 3);
-  EXPECT_EQ(hosts::window::Changed(a, c), (Rect{0, 0, 30, 19}));
+  EXPECT_EQ(hosts::raster::Changed(a, c), (Rect{0, 0, 30, 19}));
+  Image cut = a;
+  cut.rgb.resize(30 * 10 * 3);  // pixels short of the size: all of it, never a read past them
+  EXPECT_EQ(hosts::raster::Changed(cut, a), (Rect{0, 0, 30, 20}));
+  EXPECT_EQ(hosts::raster::Changed(a, cut), (Rect{0, 0, 30, 20}));
 
   std::vector<std::uint8_t> out;
   hosts::window::ScaleRect(b, {9, 4, 2, 1}, 3, out);
@@ -41,6 +45,8 @@ TEST(WindowPicture, OnlyTheChangedRectangleIsSent) {
   }
   hosts::window::ScaleRect(b, {25, 15, 40, 40}, 1, out);  // clipped to the picture
   EXPECT_EQ(out.size(), 5u * 5 * 3);
+  hosts::window::ScaleRect(cut, {0, 0, 30, 20}, 2, out);
+  EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

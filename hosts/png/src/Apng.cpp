@@ -85,35 +85,24 @@ void ApngWriter::Add(const raster::Image& frame, std::uint32_t milliseconds) {
     throw std::invalid_argument("APNG frames must all have the size of the first");
   }
   if (frame.width == 0 || frame.height == 0) throw std::invalid_argument("an APNG frame needs pixels");
-  unsigned x0 = frame.width, y0 = frame.height, x1 = 0, y1 = 0;
-  if (frames_.empty()) {
-    x0 = y0 = 0, x1 = frame.width, y1 = frame.height;
-  } else {
-    const std::size_t row = std::size_t{frame.width} * 3;
-    for (unsigned y = 0; y < frame.height; ++y) {
-      const std::uint8_t* a = &frame.rgb[y * row];
-      const std::uint8_t* b = &last_.rgb[y * row];
-      if (std::memcmp(a, b, row) == 0) continue;
-      y0 = std::min(y0, y), y1 = y + 1;
-      unsigned first = 0, last = frame.width;
-      while (std::memcmp(a + first * 3, b + first * 3, 3) == 0) ++first;
-      while (std::memcmp(a + (last - 1) * 3, b + (last - 1) * 3, 3) == 0) --last;
-      x0 = std::min(x0, first), x1 = std::max(x1, last);
-    }
-    if (y1 == 0) {  // nothing changed: the last frame stays longer
-      frames_.back().milliseconds += milliseconds;
-      return;
-    }
+  if (frame.rgb.size() != std::size_t{frame.width} * frame.height * 3) {
+    throw std::invalid_argument("an APNG frame's pixels must fill its size");
+  }
+  const raster::Rect changed =
+      frames_.empty() ? raster::Rect{0, 0, frame.width, frame.height} : raster::Changed(last_, frame);
+  if (changed.empty()) {  // nothing changed: the last frame stays longer
+    frames_.back().milliseconds += milliseconds;
+    return;
   }
   raster::Image part;
-  part.width = x1 - x0;
-  part.height = y1 - y0;
+  part.width = changed.width;
+  part.height = changed.height;
   part.rgb.resize(std::size_t{part.width} * part.height * 3);
   for (unsigned y = 0; y < part.height; ++y) {
-    std::memcpy(&part.rgb[std::size_t{y} * part.width * 3], &frame.rgb[((y0 + y) * std::size_t{frame.width} + x0) * 3],
-                std::size_t{part.width} * 3);
+    std::memcpy(&part.rgb[std::size_t{y} * part.width * 3],
+                &frame.rgb[((changed.y + y) * std::size_t{frame.width} + changed.x) * 3], std::size_t{part.width} * 3);
   }
-  frames_.push_back({x0, y0, part.width, part.height, milliseconds, EncodePng(part)});
+  frames_.push_back({changed.x, changed.y, part.width, part.height, milliseconds, EncodePng(part)});
   last_ = frame;
 }
 

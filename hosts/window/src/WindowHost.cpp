@@ -355,7 +355,7 @@ class WindowHost final : public pc::Host {
     const auto sw = static_cast<unsigned>(surface->w), sh = static_cast<unsigned>(surface->h);
     const window::Placement at = window::Fit(image_.width, image_.height, sw, sh);
     if (!(at == placed_)) whole = true;
-    window::Rect rect = whole ? window::Rect{0, 0, image_.width, image_.height} : window::Changed(shown_, image_);
+    window::Rect rect = whole ? window::Rect{0, 0, image_.width, image_.height} : raster::Changed(shown_, image_);
     std::swap(shown_, image_);
     placed_ = at;
     if (rect.empty()) return true;

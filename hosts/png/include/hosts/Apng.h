@@ -15,7 +15,7 @@ class ApngWriter {
  public:
   // Shows `frame` for `milliseconds` (a frame equal to the last one lengthens
   // it). Throws std::invalid_argument for a frame of another size than the
-  // first.
+  // first, or whose pixels do not fill its size.
   void Add(const raster::Image& frame, std::uint32_t milliseconds);
   std::size_t Frames() const { return frames_.size(); }
   // The whole file, playing forever.

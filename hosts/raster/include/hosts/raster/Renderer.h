@@ -70,6 +70,19 @@ struct Image {
   friend bool operator==(const Image&, const Image&) = default;
 };
 
+// A rectangle of dots.
+struct Rect {
+  unsigned x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width == 0 || height == 0; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The smallest rectangle holding every dot where `after` differs from
+// `before` (empty when none does): what a window or a recording sends of a
+// new frame. All of `after` when the sizes differ or either picture's pixels
+// do not fill its size.
+Rect Changed(const Image& before, const Image& after);
+
 struct RenderOptions {
   unsigned scale = 1;          // every dot becomes scale x scale pixels (1-16; 0 counts as 1)
   bool aspect43 = false;       // stretch the height so the picture is 4:3, as on the monitor

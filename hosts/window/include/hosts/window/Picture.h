@@ -1,6 +1,7 @@
 // The window's picture: where it goes in a window of any size (whole-number
 // scaling, centred, black around it) and which part of it changed since the
-// last frame, so that a blink sends a few cells to the display, not the frame.
+// last frame (raster::Changed), so that a blink sends a few cells to the
+// display, not the frame.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,7 @@
 
 namespace hosts::window {
 
-struct Rect {
-  unsigned x = 0, y = 0, width = 0, height = 0;
-  bool empty() const { return width == 0 || height == 0; }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+using raster::Rect;
 
 // The picture at the largest whole scale that fits the window (at least 1),
 // centred; a window smaller than the picture shows its top left.
@@ -24,10 +21,6 @@ struct Placement {
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 Placement Fit(unsigned pictureWidth, unsigned pictureHeight, unsigned windowWidth, unsigned windowHeight);
-
-// The smallest rectangle holding every dot where the two pictures differ;
-// all of `after` when their sizes differ.
-Rect Changed(const raster::Image& before, const raster::Image& after);
 
 // `rect` of `image` with every dot `scale` x `scale`, as RGB rows of
 // rect.width * scale dots.
