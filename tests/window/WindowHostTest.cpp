@@ -27,13 +27,24 @@ using hosts::raster::Image;
 const std::vector<std::string> kSanitizers = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "UBSAN_OPTIONS=exitcode=86",
                                               "TSAN_OPTIONS=exitcode=86"};
 
-TEST(WindowHost, WithoutADisplayOneLineAndStatus69) {
-  const vu_test::Outcome run =
-      vu_test::RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VUPC_HOST=window ") +
-                          kSanitizers[0] + " '" + VUDEMO_BINARY + "'");
-  EXPECT_EQ(run.status, 69);
-  EXPECT_EQ(run.output.rfind("VUPC: ", 0), 0u) << run.output;
-  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+// A program that cannot have its window ends on its first screen with one
+// line on standard error: no display (69), or a window setting it cannot
+// take (78), which is told even where a display would be missing too.
+TEST(WindowHost, NoDisplayOrABadSettingOneLineAndItsStatus) {
+  struct Case {
+    const char* settings;
+    int status;
+  };
+  for (const Case& c :
+       {Case{"", 69}, Case{"VUPC_SCALE=9", 78}, Case{"VUPC_SCALE=2x", 78}, Case{"VUPC_ASPECT=16:9", 78}}) {
+    SCOPED_TRACE(c.settings);
+    const vu_test::Outcome run =
+        vu_test::RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VUPC_HOST=window ") +
+                            c.settings + " " + kSanitizers[0] + " '" + VUDEMO_BINARY + "'");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.output.rfind("VUPC: ", 0), 0u) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  }
 }
 
 // Cells whose look the demo draws at random: left out of the comparison (the
@@ -232,6 +243,36 @@ TEST_F(WindowOnXvfb, AResizedWindowShowsTheLargestWholeScaleCentred) {
     if (!matched) Keep(shown, "resized-" + std::to_string(s.width) + "x" + std::to_string(s.height));
     EXPECT_TRUE(matched) << "see " << VU_WINDOW_OUT_DIR;
   }
+  x_->Press(XK_Escape);
+  ASSERT_TRUE(echo.Wait(10s));
+}
+
+TEST_F(WindowOnXvfb, ScaleAndAspectShapeTheFirstWindow) {
+  // The key echo's still screen, as the headless PC draws it stretched to 4:3.
+  hosts::HeadlessMachine m;
+  for (unsigned i = 0; const char c : {'k', 'e', 'y', 's'}) {
+    m.pc().WriteWord(0xB800, static_cast<std::uint16_t>(i++ * 2), static_cast<std::uint16_t>(0x1F00 | c));
+  }
+  pc::Display d = m.Display();
+  d.cursor.visible = false;
+  const Image picture = hosts::raster::RenderFrame(d, hosts::raster::Cp437Fonts(), {.aspect43 = true});
+  ASSERT_EQ(picture.height, 540u);
+
+  std::vector<std::string> env = Env();
+  env.insert(env.end(), {"VUPC_SCALE=2", "VUPC_ASPECT=4:3"});
+  Child echo(KEY_ECHO_CHILD, env);
+  const auto window = x_->FindWindow("window_key_echo", 30s);
+  ASSERT_TRUE(window);
+  Image shown;
+  bool matched = false;
+  const auto end = Clock::now() + 20s;
+  while (!matched && Clock::now() < end) {
+    shown = x_->Capture(*window);
+    matched = shown.width == 1440 && shown.height == 1080 && ShowsScaled(shown, picture, 2, 0, 0);
+    if (!matched) ::usleep(20'000);
+  }
+  if (!matched) Keep(shown, "scale-2-aspect-4-3");
+  EXPECT_TRUE(matched) << shown.width << "x" << shown.height << "; see " << VU_WINDOW_OUT_DIR;
   x_->Press(XK_Escape);
   ASSERT_TRUE(echo.Wait(10s));
 }
