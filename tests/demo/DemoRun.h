@@ -77,6 +77,54 @@ inline std::vector<std::uint16_t> Enters(std::size_t n) { return std::vector<std
 
 inline constexpr std::size_t kPrompts = 24;
 
+// An area the demo draws at random: the screen tests leave it out of their
+// goldens and check it cell by cell by its page's rules; the pictures leave it
+// out of their comparisons. 1-based.
+struct Area {
+  int row, col, rows, cols;
+  bool text = true;  // false: only the attributes are random
+  bool Contains(int r, int c) const { return r >= row && r < row + rows && c >= col && c < col + cols; }
+};
+
+struct PromptCase {
+  const char* name;
+  int promptRow;  // where " Press any key... " stands
+  std::vector<Area> random;
+};
+
+// Prompt k of the run, in order.
+inline const std::vector<PromptCase>& PromptCases() {
+  static const std::vector<PromptCase> cases = {
+      {"01-title", 25, {}},
+      // The red box (rows 8-17, columns 19-60) over a thousand rectangles.
+      {"02-rectangles", 25, {{2, 2, 6, 78}, {18, 2, 7, 78}, {8, 2, 10, 17}, {8, 61, 10, 19}}},
+      {"03-overview", 25, {}},
+      {"04-write-words", 9, {{10, 10, 15, 66}}},
+      {"05-write-centred", 18, {}},
+      {"06-write-eos", 20, {}},
+      {"07-write-slowly", 23, {{20, 11, 1, 55, false}}},
+      {"08-write-quickly", 23, {{20, 11, 1, 55, false}}},
+      {"09-same-attr", 25, {}},
+      {"10-cursor-moves", 17, {}},
+      {"11-cursor-shapes", 25, {}},
+      {"12-fill", 15, {{10, 10, 14, 58}}},
+      {"13-attr-bar", 15, {}},
+      {"14-read", 15, {}},
+      {"15-box", 15, {{9, 9, 16, 65}}},
+      {"16-shadow", 15, {{10, 9, 15, 67}}},
+      {"17-explode", 15, {{11, 9, 14, 67}}},
+      {"18-border-styles", 25, {}},
+      {"19-scroll", 18, {}},
+      // The opening screen again, but for the explanation box.
+      {"20-restored", 25, {{1, 1, 2, 80}, {10, 1, 16, 80}, {3, 1, 7, 3}, {3, 56, 7, 25}}},
+      {"21-font", 50, {}},
+      {"22-constants", 25, {}},
+      {"23-procedures", 25, {}},
+      {"24-functions", 25, {}},
+  };
+  return cases;
+}
+
 // 1-based cell access.
 inline std::uint8_t Char(const pc::Display& d, int row, int col) {
   return static_cast<std::uint8_t>(d.Cell(static_cast<unsigned>(row - 1), static_cast<unsigned>(col - 1)) & 0xFF);

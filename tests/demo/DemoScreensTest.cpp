@@ -20,53 +20,6 @@
 namespace vudemo_test {
 namespace {
 
-// An area drawn at random: left out of the golden (shown as ¤ and ..) and
-// checked cell by cell instead.
-struct Area {
-  int row, col, rows, cols;
-  bool text = true;  // false: only the attributes are random
-  bool Contains(int r, int c) const { return r >= row && r < row + rows && c >= col && c < col + cols; }
-};
-
-struct PromptCase {
-  const char* name;
-  int promptRow;  // where " Press any key... " stands
-  std::vector<Area> random;
-};
-
-// Prompt k of the run, in order.
-const std::vector<PromptCase>& Cases() {
-  static const std::vector<PromptCase> cases = {
-      {"01-title", 25, {}},
-      // The red box (rows 8-17, columns 19-60) over a thousand rectangles.
-      {"02-rectangles", 25, {{2, 2, 6, 78}, {18, 2, 7, 78}, {8, 2, 10, 17}, {8, 61, 10, 19}}},
-      {"03-overview", 25, {}},
-      {"04-write-words", 9, {{10, 10, 15, 66}}},
-      {"05-write-centred", 18, {}},
-      {"06-write-eos", 20, {}},
-      {"07-write-slowly", 23, {{20, 11, 1, 55, false}}},
-      {"08-write-quickly", 23, {{20, 11, 1, 55, false}}},
-      {"09-same-attr", 25, {}},
-      {"10-cursor-moves", 17, {}},
-      {"11-cursor-shapes", 25, {}},
-      {"12-fill", 15, {{10, 10, 14, 58}}},
-      {"13-attr-bar", 15, {}},
-      {"14-read", 15, {}},
-      {"15-box", 15, {{9, 9, 16, 65}}},
-      {"16-shadow", 15, {{10, 9, 15, 67}}},
-      {"17-explode", 15, {{11, 9, 14, 67}}},
-      {"18-border-styles", 25, {}},
-      {"19-scroll", 18, {}},
-      // The opening screen again, but for the explanation box.
-      {"20-restored", 25, {{1, 1, 2, 80}, {10, 1, 16, 80}, {3, 1, 7, 3}, {3, 56, 7, 25}}},
-      {"21-font", 50, {}},
-      {"22-constants", 25, {}},
-      {"23-procedures", 25, {}},
-      {"24-functions", 25, {}},
-  };
-  return cases;
-}
-
 bool IsRandom(const PromptCase& c, int row, int col, bool text) {
   return std::any_of(c.random.begin(), c.random.end(),
                      [&](const Area& a) { return a.Contains(row, col) && (a.text || !text); });
@@ -141,7 +94,7 @@ TEST_F(DemoScreens, EveryPromptMatchesItsGoldenScreen) {
   ASSERT_EQ(R().prompts.size(), kPrompts);
   const bool update = std::getenv("VUDEMO_UPDATE_GOLDEN") != nullptr;
   for (std::size_t i = 0; i < kPrompts; ++i) {
-    const PromptCase& c = Cases()[i];
+    const PromptCase& c = PromptCases()[i];
     SCOPED_TRACE(c.name);
     const pc::Display& d = At(i);
     // The prompt itself, and the cursor hidden while it waits.
@@ -166,7 +119,7 @@ TEST_F(DemoScreens, EveryPromptMatchesItsGoldenScreen) {
 // columns 2 to 79, and holds a character 30..79 in a non-blinking attribute.
 TEST_F(DemoScreens, TitleRectanglesStayInsideTheFrame) {
   ASSERT_EQ(R().prompts.size(), kPrompts);
-  const PromptCase& c = Cases()[1];
+  const PromptCase& c = PromptCases()[1];
   const pc::Display& before = At(0);
   for (const Area& area : c.random) {
     ExpectCells(At(1), c, area, [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
@@ -187,35 +140,39 @@ TEST_F(DemoScreens, RandomWordsFillsAndBoxesKeepToTheirRules) {
   const std::string_view boxChars = " \xDA\xC4\xBF\xB3\xD9\xC0";
 
   // PageThree: a thousand "Testing" over "Here's 1000...".
-  ExpectCells(At(3), Cases()[3], Cases()[3].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
-    return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 1000...", 33) ||
-           (std::string_view("Testing").find(static_cast<char>(ch)) != std::string_view::npos && attr <= 126);
-  });
+  ExpectCells(
+      At(3), PromptCases()[3], PromptCases()[3].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+        return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 1000...", 33) ||
+               (std::string_view("Testing").find(static_cast<char>(ch)) != std::string_view::npos && attr <= 126);
+      });
   // PageThree: the sample string in random attributes, twice.
   for (std::size_t i : {6u, 7u}) {
-    ExpectCells(At(i), Cases()[i], Cases()[i].random[0],
+    ExpectCells(At(i), PromptCases()[i], PromptCases()[i].random[0],
                 [](int, int, std::uint8_t, std::uint8_t attr) { return attr <= 126; });
   }
   // PageFive: a thousand fills with characters 30..59.
-  ExpectCells(At(11), Cases()[11], Cases()[11].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
-    return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 1000...", 33) ||
-           (ch >= 30 && ch <= 59 && attr <= 126);
-  });
+  ExpectCells(At(11), PromptCases()[11], PromptCases()[11].random[0],
+              [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+                return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 1000...", 33) ||
+                       (ch >= 30 && ch <= 59 && attr <= 126);
+              });
   // PageSeven: a hundred boxes.
-  ExpectCells(At(14), Cases()[14], Cases()[14].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
-    return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 100...", 33) ||
-           (boxChars.find(static_cast<char>(ch)) != std::string_view::npos && attr <= 126);
-  });
+  ExpectCells(At(14), PromptCases()[14], PromptCases()[14].random[0],
+              [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+                return blank(ch, attr) || fixedLine(r, col, ch, attr, "Here's 100...", 33) ||
+                       (boxChars.find(static_cast<char>(ch)) != std::string_view::npos && attr <= 126);
+              });
   // PageSeven: boxes with shadows, then exploding boxes with shadows. A
   // shadow keeps the character and darkens the attribute.
   for (const auto& entry : {std::pair<std::size_t, std::string_view>{15, "Here's 100..."}, {16, "Here's 20..."}}) {
     const std::size_t i = entry.first;
     const std::string_view line = entry.second;
-    ExpectCells(At(i), Cases()[i], Cases()[i].random[0], [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
-      const bool onLine = r == 13 && col >= 33 && col < 33 + static_cast<int>(line.size()) &&
-                          ch == static_cast<std::uint8_t>(line[static_cast<std::size_t>(col - 33)]);
-      return (onLine || boxChars.find(static_cast<char>(ch)) != std::string_view::npos) && attr <= 126;
-    });
+    ExpectCells(At(i), PromptCases()[i], PromptCases()[i].random[0],
+                [&](int r, int col, std::uint8_t ch, std::uint8_t attr) {
+                  const bool onLine = r == 13 && col >= 33 && col < 33 + static_cast<int>(line.size()) &&
+                                      ch == static_cast<std::uint8_t>(line[static_cast<std::size_t>(col - 33)]);
+                  return (onLine || boxChars.find(static_cast<char>(ch)) != std::string_view::npos) && attr <= 126;
+                });
   }
 }
 

@@ -47,55 +47,19 @@ TEST(WindowHost, NoDisplayOrABadSettingOneLineAndItsStatus) {
   }
 }
 
-// Cells whose look the demo draws at random: left out of the comparison (the
-// same areas as tests/demo/DemoScreensTest.cpp masks). Row, column, rows,
-// columns, 1-based.
-struct Area {
-  unsigned row, col, rows, cols;
-};
-const std::vector<std::vector<Area>>& RandomAreas() {
-  static const std::vector<std::vector<Area>> areas = {
-      {},
-      {{2, 2, 6, 78}, {18, 2, 7, 78}, {8, 2, 10, 17}, {8, 61, 10, 19}},
-      {},
-      {{10, 10, 15, 66}},
-      {},
-      {},
-      {{20, 11, 1, 55}},
-      {{20, 11, 1, 55}},
-      {},
-      {},
-      {},
-      {{10, 10, 14, 58}},
-      {},
-      {},
-      {{9, 9, 16, 65}},
-      {{10, 9, 15, 67}},
-      {{11, 9, 14, 67}},
-      {},
-      {},
-      {{1, 1, 2, 80}, {10, 1, 16, 80}, {3, 1, 7, 3}, {3, 56, 7, 25}},
-      {},
-      {},
-      {},
-      {},
-  };
-  return areas;
-}
-
-// Whether `shown` is `expected` in every cell outside `random`.
-bool Matches(const Image& shown, const Image& expected, const pc::Display& d, const std::vector<Area>& random) {
+// Whether `shown` is `expected` in every cell outside `random` (the cells
+// whose look the demo draws at random, text or attribute).
+bool Matches(const Image& shown, const Image& expected, const pc::Display& d,
+             const std::vector<vudemo_test::Area>& random) {
   if (shown.width != expected.width || shown.height != expected.height) return false;
   if (random.empty()) return shown == expected;
   const unsigned cw = expected.width / d.cols, ch = d.cellHeight;
   for (unsigned y = 0; y < expected.height; ++y) {
-    const unsigned row = y / ch + 1;
+    const int row = static_cast<int>(y / ch) + 1;
     for (unsigned x = 0; x < expected.width; ++x) {
-      const unsigned col = x / cw + 1;
+      const int col = static_cast<int>(x / cw) + 1;
       bool masked = false;
-      for (const Area& a : random) {
-        masked = masked || (row >= a.row && row < a.row + a.rows && col >= a.col && col < a.col + a.cols);
-      }
+      for (const vudemo_test::Area& a : random) masked = masked || a.Contains(row, col);
       if (!masked && !(shown.At(x, y) == expected.At(x, y))) return false;
     }
   }
@@ -150,7 +114,7 @@ TEST_F(WindowOnXvfb, RunsTheWholeDemoAndShowsWhatTheHeadlessHostShows) {
     bool matched = false;
     while (!matched && Clock::now() < end) {
       shown = x_->Capture(*window);
-      matched = Matches(shown, *expected, d, RandomAreas()[k]);
+      matched = Matches(shown, *expected, d, vudemo_test::PromptCases()[k].random);
       if (!matched) ::usleep(10'000);
     }
     if (!matched) Keep(shown, "prompt-" + std::to_string(k + 1) + "-window");
