@@ -1,7 +1,8 @@
 // The terminal renderer on random frames at every colour depth: fed to a
-// real terminal emulator (libvterm), its bytes must give back the frame,
-// whatever came before it (edits, scrolled windows, a new size, a resized or
-// forgotten terminal).
+// real terminal emulator (libvterm), its bytes must give back the frame, or
+// on a small terminal the part of it shown with its indicator, whatever came
+// before it (edits, scrolled windows, a new size, a resized or forgotten
+// terminal, another part).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -14,11 +15,14 @@
 #include "AdapterView.h"
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
+#include "adapter/Utf8.h"
 #include "hosts/terminal/Renderer.h"
+#include "hosts/terminal/Viewport.h"
 
 namespace {
 
 using hosts::term::ColorDepth;
+using hosts::term::ViewRect;
 using hosts::testing::VirtualTerminal;
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -30,10 +34,11 @@ using hosts::testing::VirtualTerminal;
 // without colour), at least every glyph that shows must be there, and
 // nothing where none shows.
 // A cursor drawn in its cell (`drawnCursor`) leaves that cell out.
-std::string GlyphDifferences(const VirtualTerminal& vt, const pc::Display& d, ColorDepth depth, bool phaseOn, int top,
-                             int left, bool drawnCursor) {
-  for (int r = 0; r < d.rows; ++r) {
-    for (int c = 0; c < d.cols; ++c) {
+// `view`: only that part of `d`, its first cell at (top, left).
+std::string GlyphDifferences(const VirtualTerminal& vt, const pc::Display& d, ColorDepth depth, bool phaseOn,
+                             const ViewRect& view, int top, int left, bool drawnCursor) {
+  for (int r = view.top; r < view.top + view.rows; ++r) {
+    for (int c = view.left; c < view.left + view.cols; ++c) {
       if (drawnCursor && r == d.cursor.row && c == d.cursor.col) continue;
       const std::uint16_t cell = d.Cell(static_cast<unsigned>(r), static_cast<unsigned>(c));
       const auto code = static_cast<std::uint8_t>(cell);
@@ -47,7 +52,7 @@ std::string GlyphDifferences(const VirtualTerminal& vt, const pc::Display& d, Co
         shows = shows && fg != bg;
       }
       const char32_t want = shows ? adapter::Cp437Glyph(code) : U' ';
-      const char32_t got = vt.Cell(top + r, left + c).ch;
+      const char32_t got = vt.Cell(top + r - view.top, left + c - view.left).ch;
       if (got != want) {
         char line[120];
         std::snprintf(line, sizeof line, "row %d col %d cell %04X (%s, depth %s): want U+%04X, got U+%04X", r, c, cell,
@@ -116,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.features = features;
   options.drawCursor = in.ConsumeBool();  // the adapter's cursor drawn in its cell, or the terminal's own
   hosts::term::Renderer renderer(options);
-  int termRows = in.ConsumeIntegralInRange(20, 60), termCols = in.ConsumeIntegralInRange(36, 140);
+  int termRows = in.ConsumeIntegralInRange(10, 60), termCols = in.ConsumeIntegralInRange(36, 140);
   renderer.SetTerminalSize(termRows, termCols);
   auto vt = std::make_unique<VirtualTerminal>(termRows, termCols);
 
@@ -126,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int frame = 0; frame < 24 && in.remaining_bytes() > 0; ++frame) {
     switch (in.ConsumeIntegralInRange(0, 15)) {
       case 0:  // the terminal is resized
-        termRows = in.ConsumeIntegralInRange(20, 60);
+        termRows = in.ConsumeIntegralInRange(10, 60);
         termCols = in.ConsumeIntegralInRange(36, 140);
         renderer.SetTerminalSize(termRows, termCols);
         vt->Resize(termRows, termCols);
@@ -140,35 +145,62 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     NextFrame(in, d);
     const bool phaseOn = in.ConsumeBool(), cursorOn = in.ConsumeBool();
+    // The whole screen, or on a terminal too small for it the part a
+    // viewport may show, anywhere on the screen.
+    ViewRect view{0, 0, d.rows, d.cols};
+    if (in.ConsumeBool()) {
+      view = hosts::term::ViewSize(d.rows, d.cols, termRows, termCols);
+      if (!view.empty()) {
+        view.top = in.ConsumeIntegralInRange(0, d.rows - view.rows);
+        view.left = in.ConsumeIntegralInRange(0, d.cols - view.cols);
+      }
+    }
+    const bool whole = view == ViewRect{0, 0, d.rows, d.cols};
     out.clear();
-    renderer.Render(d, phaseOn, cursorOn, out);
+    renderer.Render(d, view, phaseOn, cursorOn, out);
     vt->Feed(out);
     if (std::getenv("VU_FUZZ_TRACE")) {
       std::fprintf(
           stderr,
           "frame %d: depth %s features %d%d%d%d terminal %dx%d screen %dx%d mono %d blink %d phase %d cursor %d%d "
-          "at %d,%d lines %d-%d drawn %d\n",
+          "at %d,%d lines %d-%d drawn %d view %d,%d %dx%d\n",
           frame, Name(depth), features.repeat, features.scroll, features.cursorShape, features.tabs, termRows, termCols,
           d.rows, d.cols, d.mono, d.blink, phaseOn, d.cursor.visible, cursorOn, d.cursor.row, d.cursor.col,
-          d.cursor.first, d.cursor.last, options.drawCursor);
+          d.cursor.first, d.cursor.last, options.drawCursor, view.top, view.left, view.rows, view.cols);
       for (const char ch : out)
         std::fprintf(stderr, ch >= 32 && ch < 127 ? "%c" : "\\x%02x", static_cast<unsigned char>(ch));
       std::fprintf(stderr, "\n");
     }
     if (renderer.showingNotice()) {
-      if (termRows >= d.rows && termCols >= d.cols) Fail("a notice on a terminal large enough for the screen");
+      if (!view.empty() && termRows >= view.rows + (whole ? 0 : 1) && termCols >= view.cols)
+        Fail("a notice on a terminal large enough for the screen or its part");
       continue;
     }
-    const int top = (termRows - d.rows) / 2, left = (termCols - d.cols) / 2;
+    // Centred; a part with its indicator, on top when the rows hidden are
+    // all above.
+    const int blockRows = whole ? view.rows : view.rows + 1;
+    const bool barOnTop = !whole && hosts::term::IndicatorOnTop(d.rows, view);
+    const int top = (termRows - blockRows) / 2 + (barOnTop ? 1 : 0), left = (termCols - view.cols) / 2;
     const bool colours = !d.mono && depth != ColorDepth::None;
     const bool drawnCursor = options.drawCursor && d.cursor.visible && cursorOn;
-    const std::string diff = colours ? hosts::testing::Differences(*vt, d, depth, phaseOn, top, left,
-                                                                   drawnCursor ? hosts::testing::CursorPhase::Lit
-                                                                               : hosts::testing::CursorPhase::Dark)
-                                     : GlyphDifferences(*vt, d, depth, phaseOn, top, left, drawnCursor);
+    const std::string diff = colours ? hosts::testing::ViewDifferences(*vt, d, depth, phaseOn, view, top, left,
+                                                                       drawnCursor ? hosts::testing::CursorPhase::Lit
+                                                                                   : hosts::testing::CursorPhase::Dark)
+                                     : GlyphDifferences(*vt, d, depth, phaseOn, view, top, left, drawnCursor);
     if (!diff.empty()) Fail("frame " + std::to_string(frame) + ": " + diff);
-    if (!options.drawCursor && d.cursor.visible && cursorOn) {
-      if (!vt->cursorVisible() || vt->cursorRow() != top + d.cursor.row || vt->cursorCol() != left + d.cursor.col) {
+    if (!whole) {
+      const int barRow = barOnTop ? top - 1 : top + view.rows;
+      std::string want, got;
+      for (const char ch : hosts::term::IndicatorRow(d.rows, d.cols, view))
+        adapter::AppendUtf8(want, adapter::Cp437Glyph(static_cast<std::uint8_t>(ch)));
+      for (int c = 0; c < view.cols; ++c) adapter::AppendUtf8(got, vt->Cell(barRow, left + c).ch);
+      if (got != want || !vt->Cell(barRow, left).reverse)
+        Fail("frame " + std::to_string(frame) + ": the indicator reads \"" + got + "\", not \"" + want + "\"");
+    }
+    const int cursorRow = d.cursor.row - view.top, cursorCol = d.cursor.col - view.left;
+    const bool cursorInView = cursorRow >= 0 && cursorRow < view.rows && cursorCol >= 0 && cursorCol < view.cols;
+    if (!options.drawCursor && d.cursor.visible && cursorOn && cursorInView) {
+      if (!vt->cursorVisible() || vt->cursorRow() != top + cursorRow || vt->cursorCol() != left + cursorCol) {
         Fail("frame " + std::to_string(frame) + ": the cursor is not where the adapter shows it");
       }
     }
