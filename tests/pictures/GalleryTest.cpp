@@ -1,5 +1,6 @@
 // The gallery command's program: a picture of each prompt of the demo, the
-// same as the demo's screens there, and a recording.
+// same as the demo's screens there (and as docs/pictures holds), and a
+// recording.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -34,6 +35,10 @@ TEST(Gallery, APictureOfEveryPromptAndARecording) {
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(*picture, hosts::raster::RenderFrame(run.prompts[i].display, hosts::raster::Cp437Fonts()))
         << names[i] << " is not the screen at prompt " << i + 1;
+    // The README's pictures are the demo as it is now.
+    const auto shown = hosts::ReadPng((fs::path(VU_DOCS_PICTURES_DIR) / (names[i] + ".png")).string(), error);
+    ASSERT_TRUE(shown) << error;
+    EXPECT_EQ(*shown, *picture) << "docs/pictures/" << names[i] << ".png is out of date: run scripts/gallery";
   }
 
   std::ifstream in(out / "recording.png", std::ios::binary);
