@@ -241,14 +241,21 @@ TEST_F(WindowOnXvfb, ScaleAndAspectShapeTheFirstWindow) {
   ASSERT_TRUE(echo.Wait(10s));
 }
 
-TEST_F(WindowOnXvfb, ClosingTheWindowEndsTheProgramAsCtrlCDoes) {
-  Child demo(VUDEMO_BINARY, Env());
-  const auto window = x_->FindWindow("VUDEMO", 30s);
-  ASSERT_TRUE(window);
-  x_->Close(*window);
-  const auto status = demo.Wait(20s);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << "status " << *status;
+TEST_F(WindowOnXvfb, ClosingTheWindowOrCtrlCEndsTheProgramBySigint) {
+  for (const bool close : {true, false}) {
+    SCOPED_TRACE(close ? "closed" : "Ctrl+C");
+    Child demo(VUDEMO_BINARY, Env());
+    const auto window = x_->FindWindow("VUDEMO", 30s);
+    ASSERT_TRUE(window);
+    if (close) {
+      x_->Close(*window);
+    } else {
+      x_->Press(XK_c, {XK_Control_L});
+    }
+    const auto status = demo.Wait(20s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << "status " << *status;
+  }
 }
 
 TEST_F(WindowOnXvfb, ADisplayThatGoesAwayEndsTheProgramAsAHangUp) {
