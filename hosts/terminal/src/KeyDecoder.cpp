@@ -201,7 +201,6 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     used = 1;
     return Step::Done;
   }
-  if (alt && second != '[' && second != 'O') return Step::Done;  // only sequences come through here
   if (second == 'P') {
     // ESC P 0|1 $ r ... ESC \ is the terminal's late answer to the host's
     // question at start (DECRQSS), never keys; anything else is Alt+P.

@@ -37,7 +37,8 @@ class KeyDecoder {
  private:
   enum class Step { Done, NeedMore };
   Step Decode(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys, bool final);
-  // `alt`: the sequence followed an ESC of its own, so its key comes with Alt.
+  // `alt`: the sequence (a CSI or SS3 one) followed an ESC of its own, so its
+  // key comes with Alt.
   Step DecodeEscape(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys, bool final,
                     bool alt = false);
   Step DecodePaste(std::string_view in, std::size_t& used, std::vector<std::uint16_t>& keys, bool final);
