@@ -68,7 +68,9 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 // does not read them.
 constexpr int kSignalWriteBoundMs = 250;
 
-void WriteAll(int fd, const char* data, std::size_t size) {
+// All of `data`, waiting on a non-blocking terminal; false when it fails
+// (hung up).
+bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -78,11 +80,12 @@ void WriteAll(int fd, const char* data, std::size_t size) {
         ::poll(&p, 1, 100);
         continue;
       }
-      return;
+      return false;
     }
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 std::int64_t MonotonicMs() {
@@ -353,26 +356,7 @@ void Session::Restore() {
   wake_[0] = wake_[1] = -1;
 }
 
-bool Session::Write(std::string_view bytes) {
-  if (!started_) return false;
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t n = ::write(options_.outFd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        pollfd p{options_.outFd, POLLOUT, 0};
-        ::poll(&p, 1, 100);
-        continue;
-      }
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool Session::Write(std::string_view bytes) { return started_ && WriteAll(options_.outFd, bytes.data(), bytes.size()); }
 
 bool Session::Size(int& rows, int& cols) const {
   winsize ws{};
