@@ -217,6 +217,27 @@ void RenderFrame(const pc::Display& d, const FontSet& fonts, const RenderOptions
   }
 }
 
+Blinking BlinkingOf(const pc::Display& d) {
+  Blinking b;
+  if (!d.text) return b;
+  b.cursor = d.cursor.visible;
+  if (d.blink) b.chars = std::any_of(d.cells.begin(), d.cells.end(), [](std::uint16_t cell) { return cell & 0x8000; });
+  return b;
+}
+
+BlinkPhase Visible(BlinkPhase p, Blinking b) { return {p.cursorOn || !b.cursor, p.charsOn || !b.chars}; }
+
+std::uint64_t NextVisibleBlink(pc::AdapterKind adapter, Blinking b, std::uint64_t now) {
+  if (!b.any()) return 0;
+  const BlinkPhase from = Visible(BlinkAt(adapter, now), b);
+  std::uint64_t t = now;
+  for (int i = 0; i < 8; ++i) {  // the character period is a few cursor periods
+    t += NextBlinkChange(adapter, t);
+    if (!(Visible(BlinkAt(adapter, t), b) == from)) break;
+  }
+  return t - now;
+}
+
 Image RenderFrame(const pc::Display& d, const FontSet& fonts, const RenderOptions& o, BlinkPhase phase) {
   Image image;
   RenderFrame(d, fonts, o, phase, image);

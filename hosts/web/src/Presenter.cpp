@@ -5,15 +5,6 @@
 
 namespace hosts::web {
 
-bool Presenter::Blinks() const {
-  if (!display_.text || !display_.blink) return false;
-  for (const std::uint16_t cell : display_.cells)
-    if (cell & 0x8000) return true;
-  return false;
-}
-
-bool Presenter::CursorShows() const { return display_.text && display_.cursor.visible; }
-
 bool Presenter::Update(const pc::PC& pc, std::uint64_t micros) {
   bool changed = !have_;
   const std::uint64_t version = pc.Version();
@@ -23,10 +14,10 @@ bool Presenter::Update(const pc::PC& pc, std::uint64_t micros) {
     have_ = true;
     changed = true;
     text_ = display_.text ? TextDump(display_) : std::string();
+    blinking_ = raster::BlinkingOf(display_);
   }
   const raster::BlinkPhase phase = raster::BlinkAt(display_.adapter, micros);
-  if ((phase.charsOn != phase_.charsOn && Blinks()) || (phase.cursorOn != phase_.cursorOn && CursorShows()))
-    changed = true;
+  if (!(raster::Visible(phase, blinking_) == raster::Visible(phase_, blinking_))) changed = true;
   phase_ = phase;
   if (!changed) return false;
   raster::RenderFrame(display_, raster::Cp437Fonts(), {}, phase_, image_);
@@ -42,7 +33,7 @@ bool Presenter::Update(const pc::PC& pc, std::uint64_t micros) {
 }
 
 std::optional<std::uint64_t> Presenter::NextChange(std::uint64_t micros) const {
-  if (!Blinks() && !CursorShows()) return std::nullopt;
+  if (!blinking_.any()) return std::nullopt;
   return micros + raster::NextBlinkChange(display_.adapter, micros);
 }
 

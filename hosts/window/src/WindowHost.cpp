@@ -61,40 +61,11 @@ std::string ProgramName() {
   return buf[0] ? buf : "VUSCREEN";
 }
 
-// What on the screen blinks: the cursor, cells with the blink bit.
-struct Blinking {
-  bool cursor = false, chars = false;
-};
-Blinking BlinkingOf(const pc::Display& d) {
-  Blinking b{d.cursor.visible, false};
-  if (d.blink) {
-    for (const std::uint16_t cell : d.cells) b.chars = b.chars || (cell & 0x8000) != 0;
-  }
-  return b;
-}
-
-// The phase as far as it shows: what does not blink stays "on".
-raster::BlinkPhase Visible(raster::BlinkPhase p, Blinking b) {
-  return {p.cursorOn || !b.cursor, p.charsOn || !b.chars};
-}
-
 constexpr std::uint64_t kNever = ~std::uint64_t{0};
 constexpr std::uint64_t kFrameUs = 16'000;  // how often a running program's screen is looked at
 
 // What the program's thread is doing.
 enum class Activity { Running, Reading, Waiting };
-
-// Microseconds to the next change of what shows, or kNever.
-std::uint64_t NextVisibleBlink(pc::AdapterKind adapter, Blinking b, std::uint64_t now) {
-  if (!b.cursor && !b.chars) return kNever;
-  const raster::BlinkPhase from = Visible(raster::BlinkAt(adapter, now), b);
-  std::uint64_t t = now;
-  for (int i = 0; i < 8; ++i) {  // the character period is a few cursor periods
-    t += raster::NextBlinkChange(adapter, t);
-    if (!(Visible(raster::BlinkAt(adapter, t), b) == from)) break;
-  }
-  return t - now;
-}
 
 // "VUDEMO - VGA, mode 3, 80x25": the program and the machine it runs on.
 std::string Title(const std::string& program, const pc::Display& d) {
@@ -262,6 +233,7 @@ class WindowHost final : public pc::Host {
     pc::PC* pc = pc_.load();
     pc::Display display;
     if (pc) pc->Snapshot(display);
+    raster::Blinking blinking = raster::BlinkingOf(display);
     const raster::RenderOptions render{.scale = 1, .aspect43 = options_.aspect43};
     const raster::FrameSize size = raster::OutputSize(display, render);
     SDL_Window* window = SDL_CreateWindow(Title(program_, display).c_str(), SDL_WINDOWPOS_UNDEFINED,
@@ -304,8 +276,11 @@ class WindowHost final : public pc::Host {
       pc = pc_.load();
       if (pc) {
         const std::uint64_t version = pc->Version();
-        if (version != shownVersion) pc->Snapshot(display);
-        const raster::BlinkPhase phase = Visible(raster::BlinkAt(display.adapter, elapsed()), BlinkingOf(display));
+        if (version != shownVersion) {
+          pc->Snapshot(display);
+          blinking = raster::BlinkingOf(display);
+        }
+        const raster::BlinkPhase phase = raster::Visible(raster::BlinkAt(display.adapter, elapsed()), blinking);
         if (whole || version != shownVersion || !(phase == shownPhase)) {
           if (const std::string t = Title(program_, display); t != title) {
             title = t;
@@ -319,7 +294,7 @@ class WindowHost final : public pc::Host {
       // A running program may change the screen at any moment: look at the
       // frame rate. One reading a key cannot until a key comes (an event), one
       // waiting not before its wait ends: until then only the blink changes.
-      std::uint64_t waitUs = NextVisibleBlink(display.adapter, BlinkingOf(display), elapsed());
+      std::uint64_t waitUs = blinking.any() ? raster::NextVisibleBlink(display.adapter, blinking, elapsed()) : kNever;
       if (activity == Activity::Running || keysQueued) {
         waitUs = std::min(waitUs, kFrameUs);
       } else if (activity == Activity::Waiting) {

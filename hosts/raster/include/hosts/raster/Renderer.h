@@ -94,6 +94,21 @@ using pc::BlinkAt;
 using pc::BlinkPhase;
 using pc::NextBlinkChange;
 
+// What of a display the blink clock changes: the cursor while it is shown,
+// and cells with the blink bit while blinking is enabled. Nothing in a
+// graphics mode.
+struct Blinking {
+  bool cursor = false, chars = false;
+  bool any() const { return cursor || chars; }
+};
+Blinking BlinkingOf(const pc::Display& display);
+// The phase as far as it shows: what does not blink stays on, so two phases
+// look alike exactly when their Visible forms are equal.
+BlinkPhase Visible(BlinkPhase phase, Blinking blinking);
+// Microseconds from `microseconds` to the next change of what shows; 0 when
+// nothing blinks.
+std::uint64_t NextVisibleBlink(pc::AdapterKind adapter, Blinking blinking, std::uint64_t microseconds);
+
 // The adapter's own frame, before scaling: dots across and lines down.
 struct FrameSize {
   unsigned width = 0;

@@ -33,10 +33,8 @@ class Presenter {
   const std::string& Text() const { return text_; }
 
  private:
-  bool Blinks() const;
-  bool CursorShows() const;
-
   pc::Display display_;
+  raster::Blinking blinking_{};  // of display_
   bool have_ = false;
   std::uint64_t version_ = 0;
   raster::BlinkPhase phase_{};
