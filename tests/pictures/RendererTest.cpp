@@ -163,6 +163,12 @@ TEST(Renderer, ScalingAndAspect) {
   const Image tall = RenderFrame(d, Cp437Fonts(), {.aspect43 = true});
   EXPECT_EQ(tall.width, 720u);
   EXPECT_EQ(tall.height, 540u);
+  // Stretched by repeating lines: row y of 540 is line y * 400 / 540 of the frame.
+  const auto row = [](const Image& image, unsigned r) {
+    return std::vector<std::uint8_t>(image.rgb.begin() + std::ptrdiff_t{r} * image.width * 3,
+                                     image.rgb.begin() + std::ptrdiff_t{r + 1} * image.width * 3);
+  };
+  for (unsigned y = 0; y < tall.height; ++y) ASSERT_EQ(row(tall, y), row(one, y * 400 / 540)) << "row " << y;
   EXPECT_EQ(RenderFrame(d, Cp437Fonts(), {.scale = 2, .aspect43 = true}).height, 1080u);
   const pc::Display cga = With(AdapterKind::CGA, {0x1F41});
   const Image doubled = RenderFrame(cga, Cp437Fonts());
