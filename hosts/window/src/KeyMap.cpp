@@ -1,6 +1,5 @@
 #include "hosts/window/KeyMap.h"
 
-#include "adapter/Cp437.h"
 #include "adapter/Utf8.h"
 #include "hosts/terminal/KeyDecoder.h"
 #include "pc/Keys.h"
@@ -103,12 +102,7 @@ void KeysForText(std::string_view utf8, std::vector<std::uint16_t>& keys) {
     const adapter::Utf8Step step = adapter::DecodeUtf8(utf8, true);
     if (step.bytes == 0) break;
     if (step.kind == adapter::Utf8Step::Kind::Char) {
-      std::optional<std::uint8_t> code;
-      if (step.cp < 0x80) code = static_cast<std::uint8_t>(step.cp);
-      else code = adapter::UnicodeToCp437(step.cp);
-      if (code) {
-        if (const auto key = term::KeyForChar(*code)) keys.push_back(*key);
-      }
+      if (const auto key = term::KeyForCodePoint(step.cp)) keys.push_back(*key);
     }
     utf8.remove_prefix(step.bytes);
   }
