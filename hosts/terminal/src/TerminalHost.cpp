@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "adapter/ExitStatus.h"
+#include "hosts/SignalFreeThread.h"
 #include "pc/PC.h"
 
 namespace hosts {
@@ -58,15 +59,7 @@ void TerminalHost::Attach(pc::PC* pc) {
   if (!presenter_.joinable() && !finished_) {
     if (::pipe2(stopPipe_, O_NONBLOCK | O_CLOEXEC) != 0) stopPipe_[0] = stopPipe_[1] = -1;
     stop_.store(false);
-    // The presenter takes no process signal: they all reach the program's
-    // thread, which ends or stops the program as the signal asks. (A fault is
-    // still delivered to the thread that caused it.)
-    sigset_t all, previous;
-    sigfillset(&all);
-    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
-    pthread_sigmask(SIG_BLOCK, &all, &previous);
-    presenter_ = std::thread([this] { Present(); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    presenter_ = SignalFreeThread([this] { Present(); });
   }
 }
 

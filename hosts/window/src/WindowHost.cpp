@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "adapter/ExitStatus.h"
+#include "hosts/SignalFreeThread.h"
 #include "hosts/raster/Renderer.h"
 #include "hosts/window/KeyMap.h"
 #include "hosts/window/Picture.h"
@@ -138,13 +139,7 @@ class WindowHost final : public pc::Host {
     attachVersion_ = pc->Version();
     pc_.store(pc);
     if (!presenter_.joinable()) {
-      // Process signals go to the program's thread, as in the terminal host.
-      sigset_t all, previous;
-      sigfillset(&all);
-      for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
-      pthread_sigmask(SIG_BLOCK, &all, &previous);
-      presenter_ = std::thread([this] { Present(); });
-      pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+      presenter_ = SignalFreeThread([this] { Present(); });
     }
   }
 
