@@ -195,7 +195,7 @@ void PC::Impl::ForEachPiece(std::uint32_t windowAt, std::uint16_t segment, std::
     if (linear < kRamSize) {
       n = std::min<std::size_t>(n, kRamSize - linear);
       visit(Where::Ram, std::size_t{linear}, pos, n);
-    } else if (windowAt != 0 && linear >= windowAt && linear < windowAt + kWindowSize) {
+    } else if (InWindow(linear, windowAt)) {
       const std::size_t index = VramIndex(linear - windowAt);
       n = std::min<std::size_t>({n, windowAt + kWindowSize - linear, vram.size() - index});
       visit(Where::Video, index, pos, n);
@@ -240,7 +240,7 @@ void PC::Impl::StoreVram(std::uint32_t offset, std::size_t len, const std::uint8
 std::uint8_t PC::Impl::Read(std::uint32_t linear) const {
   if (linear < kRamSize) return ram.Load(linear);
   const std::uint32_t at = window.load(std::memory_order_relaxed);
-  if (at != 0 && linear >= at && linear < at + kWindowSize) return Vram(linear - at);
+  if (InWindow(linear, at)) return Vram(linear - at);
   if (linear >= kRomBase && linear < kRomBase + rom.size()) return rom[linear - kRomBase];
   return 0xFF;  // nothing decodes the address: the bus floats high
 }
@@ -251,7 +251,7 @@ bool PC::Impl::Write(std::uint32_t linear, std::uint8_t value) {
     return false;
   }
   const std::uint32_t at = window.load(std::memory_order_relaxed);
-  if (at != 0 && linear >= at && linear < at + kWindowSize) {
+  if (InWindow(linear, at)) {
     SetVram(linear - at, value);
     const std::size_t cell = VramIndex(linear - at) / 2;
     NoteWritten(cell, cell);
@@ -277,7 +277,7 @@ std::uint16_t PC::ReadWord(std::uint16_t segment, std::uint16_t offset) const {
   if (offset % 2 == 0) {
     if (linear < kRamSize) return m.ram.LoadPair(linear);
     const std::uint32_t at = m.window.load(std::memory_order_relaxed);
-    if (at != 0 && linear >= at && linear < at + kWindowSize) return m.VramCell(linear - at);
+    if (InWindow(linear, at)) return m.VramCell(linear - at);
   }
   const auto lo = m.Read(linear);
   const auto hi = m.Read(Linear(segment, static_cast<std::uint16_t>(offset + 1)));
@@ -290,7 +290,7 @@ void PC::WriteWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t va
   if (offset % 2 == 0) {
     if (linear < kRamSize) return m.ram.StorePair(linear, value);
     const std::uint32_t at = m.window.load(std::memory_order_relaxed);
-    if (at != 0 && linear >= at && linear < at + kWindowSize) {
+    if (InWindow(linear, at)) {
       m.SetVramCell(linear - at, value);
       const std::size_t cell = m.VramIndex(linear - at) / 2;
       m.NoteWritten(cell, cell);

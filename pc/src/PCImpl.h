@@ -23,6 +23,11 @@ inline constexpr std::uint32_t kRomBase = 0xC0000;
 inline constexpr std::uint32_t kWindowSize = 0x8000;  // the adapter's window: 32 KB
 inline constexpr std::uint32_t kAddressSpace = 0x100000;
 
+// Whether the adapter's window, placed at `at` (0: nowhere), decodes `linear`.
+constexpr bool InWindow(std::uint32_t linear, std::uint32_t at) {
+  return at != 0 && linear >= at && linear < at + kWindowSize;
+}
+
 constexpr std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset) {
   return ((static_cast<std::uint32_t>(segment) << 4) + offset) & (kAddressSpace - 1);  // A20 off: wraps at 1 MB
 }
