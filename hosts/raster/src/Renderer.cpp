@@ -5,16 +5,24 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/Palette.h"
+
 namespace hosts::raster {
 
-// clang-format off
+namespace {
+
+constexpr Rgb FromRgb(std::uint32_t rgb) {
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+}
+
+}  // namespace
+
 const Rgb kPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    FromRgb(pc::kColorRgb[0]),  FromRgb(pc::kColorRgb[1]),  FromRgb(pc::kColorRgb[2]),  FromRgb(pc::kColorRgb[3]),
+    FromRgb(pc::kColorRgb[4]),  FromRgb(pc::kColorRgb[5]),  FromRgb(pc::kColorRgb[6]),  FromRgb(pc::kColorRgb[7]),
+    FromRgb(pc::kColorRgb[8]),  FromRgb(pc::kColorRgb[9]),  FromRgb(pc::kColorRgb[10]), FromRgb(pc::kColorRgb[11]),
+    FromRgb(pc::kColorRgb[12]), FromRgb(pc::kColorRgb[13]), FromRgb(pc::kColorRgb[14]), FromRgb(pc::kColorRgb[15]),
 };
-// clang-format on
 
 namespace {
 

@@ -8,10 +8,6 @@
 
 namespace hosts::term {
 
-const std::uint32_t kPaletteRgb[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 // Cube levels 00 5F 87 AF D7 FF: 00h -> 0, 55h -> 1 (5F), AAh -> 3 (AF), FFh -> 5.
 // The two greys sit closer to the grey ramp (58h and A8h) than to the cube.
 const std::uint8_t kPalette256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};

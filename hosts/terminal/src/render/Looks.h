@@ -8,12 +8,11 @@
 #include "hosts/terminal/Glyphs.h"
 #include "hosts/terminal/Renderer.h"
 #include "pc/Display.h"
+#include "pc/Palette.h"
 
 namespace hosts::term {
 
-// The 16 colours of the CGA/EGA/VGA palette as 0xRRGGBB.
-extern const std::uint32_t kPaletteRgb[16];
-// Each of those as the nearest entry of the fixed 256-colour cube or grey ramp.
+// Each of the 16 colours of the palette (pc::kColorRgb) as the nearest entry of the fixed 256-colour cube or grey ramp.
 extern const std::uint8_t kPalette256[16];
 // Each of those as an ANSI colour number 0-15 (CGA order differs from ANSI's).
 extern const std::uint8_t kPaletteAnsi[16];

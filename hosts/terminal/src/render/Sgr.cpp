@@ -24,7 +24,7 @@ struct ColorParams {
             s.Num(kPalette256[color]);
             break;
           case ColorDepth::TrueColor: {
-            const std::uint32_t rgb = kPaletteRgb[color];
+            const std::uint32_t rgb = pc::kColorRgb[color];
             s.Add(background ? "48;2;" : "38;2;");
             s.Num(static_cast<int>(rgb >> 16));
             s.Add(';');
