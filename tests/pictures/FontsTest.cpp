@@ -1,6 +1,12 @@
 // The fonts the build made: every code of the code page drawn at every height.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GlyphLikeness.h"
 #include "hosts/raster/Font.h"
 
 namespace {
@@ -62,6 +68,158 @@ TEST_P(EachHeight, BlocksFillTheirPartOfTheCell) {
     EXPECT_EQ(font().Glyph(0xDF)[y], y < h / 2 ? 0xFF : 0x00);  // ▀
   }
 }
+
+// What a box-drawing character is, told by its shape alone: up, right, down
+// and left, each 0 (no arm), 1 (single line) or 2 (double line).
+struct Arms {
+  unsigned code;
+  const char* ch;
+  int up, right, down, left;
+};
+constexpr Arms kBoxCharacters[] = {
+    {0xB3, "│", 1, 0, 1, 0}, {0xB4, "┤", 1, 0, 1, 1}, {0xB5, "╡", 1, 0, 1, 2}, {0xB6, "╢", 2, 0, 2, 1},
+    {0xB7, "╖", 0, 0, 2, 1}, {0xB8, "╕", 0, 0, 1, 2}, {0xB9, "╣", 2, 0, 2, 2}, {0xBA, "║", 2, 0, 2, 0},
+    {0xBB, "╗", 0, 0, 2, 2}, {0xBC, "╝", 2, 0, 0, 2}, {0xBD, "╜", 2, 0, 0, 1}, {0xBE, "╛", 1, 0, 0, 2},
+    {0xBF, "┐", 0, 0, 1, 1}, {0xC0, "└", 1, 1, 0, 0}, {0xC1, "┴", 1, 1, 0, 1}, {0xC2, "┬", 0, 1, 1, 1},
+    {0xC3, "├", 1, 1, 1, 0}, {0xC4, "─", 0, 1, 0, 1}, {0xC5, "┼", 1, 1, 1, 1}, {0xC6, "╞", 1, 2, 1, 0},
+    {0xC7, "╟", 2, 1, 2, 0}, {0xC8, "╚", 2, 2, 0, 0}, {0xC9, "╔", 0, 2, 2, 0}, {0xCA, "╩", 2, 2, 0, 2},
+    {0xCB, "╦", 0, 2, 2, 2}, {0xCC, "╠", 2, 2, 2, 0}, {0xCD, "═", 0, 2, 0, 2}, {0xCE, "╬", 2, 2, 2, 2},
+    {0xCF, "╧", 1, 2, 0, 2}, {0xD0, "╨", 2, 1, 0, 1}, {0xD1, "╤", 0, 2, 1, 2}, {0xD2, "╥", 0, 1, 2, 1},
+    {0xD3, "╙", 2, 1, 0, 0}, {0xD4, "╘", 1, 2, 0, 0}, {0xD5, "╒", 0, 2, 1, 0}, {0xD6, "╓", 0, 1, 2, 0},
+    {0xD7, "╫", 2, 1, 2, 1}, {0xD8, "╪", 1, 2, 1, 2}, {0xD9, "┘", 1, 0, 0, 1}, {0xDA, "┌", 0, 1, 1, 0},
+};
+
+struct Span {
+  int first, last;
+  friend bool operator==(const Span&, const Span&) = default;
+  friend auto operator<=>(const Span&, const Span&) = default;
+};
+
+bool Dot(const std::uint8_t* g, int x, int y) { return (g[y] >> (7 - x)) & 1; }
+
+// The runs of dots along the top or bottom line (a row) or the left or right
+// column of a glyph.
+std::vector<Span> EdgeRuns(const std::uint8_t* g, int height, bool row, int at) {
+  std::vector<Span> runs;
+  for (int i = 0; i < (row ? 8 : height); ++i) {
+    if (!(row ? Dot(g, i, at) : Dot(g, at, i))) continue;
+    if (!runs.empty() && runs.back().last == i - 1) {
+      runs.back().last = i;
+    } else {
+      runs.push_back({i, i});
+    }
+  }
+  return runs;
+}
+
+// A single arm is one line of one or two dots through the middle; a double
+// arm two such lines with a gap, one either side of the middle.
+std::string ArmFault(const std::vector<Span>& runs, int kind, int size) {
+  const int lo = size / 2 - 1, hi = size / 2;  // the middle dots
+  const auto thin = [](const Span& s) { return s.last - s.first <= 1; };
+  if (kind == 0) return runs.empty() ? "" : "dots where there is no arm";
+  if (kind == 1) {
+    if (runs.size() != 1 || !thin(runs[0]) || runs[0].first > hi || runs[0].last < lo)
+      return "not one line through the middle";
+    return "";
+  }
+  if (runs.size() != 2 || !thin(runs[0]) || !thin(runs[1]) || runs[1].first - runs[0].last < 2 || runs[0].first > hi ||
+      runs[1].last < lo) {
+    return "not two lines with a gap about the middle";
+  }
+  return "";
+}
+
+class BoxDrawing : public EachHeight {};
+
+TEST_P(BoxDrawing, EveryArmMeetsTheEdgeAsItsKindOfLineAndTheArmsMeetAtTheCentre) {
+  const int h = static_cast<int>(font().height);
+  // Where each kind of line crosses each edge, the same in every glyph, so
+  // frames of mixed characters join.
+  std::map<std::pair<int, int>, std::set<std::vector<Span>>> crossings;  // (vertical?, kind) -> runs
+  for (const Arms& box : kBoxCharacters) {
+    const std::uint8_t* g = font().Glyph(static_cast<std::uint8_t>(box.code));
+    const std::string name = std::string(box.ch) + " at " + std::to_string(h) + " lines: ";
+    const struct {
+      const char* edge;
+      bool row;
+      int at, kind, size;
+    } edges[] = {{"up", true, 0, box.up, 8},
+                 {"down", true, h - 1, box.down, 8},
+                 {"left", false, 0, box.left, h},
+                 {"right", false, 7, box.right, h}};
+    for (const auto& e : edges) {
+      const auto runs = EdgeRuns(g, h, e.row, e.at);
+      const std::string fault = ArmFault(runs, e.kind, e.size);
+      EXPECT_EQ(fault, "") << name << e.edge << " arm";
+      if (e.kind) crossings[{e.row, e.kind}].insert(runs);
+    }
+    // Every piece of the drawing reaches into the middle of the cell: the
+    // arms meet there, and nothing stands apart.
+    std::vector<int> piece(static_cast<std::size_t>(8 * h), -1);
+    int pieces = 0;
+    for (int start = 0; start < 8 * h; ++start) {
+      if (!Dot(g, start % 8, start / 8) || piece[static_cast<std::size_t>(start)] >= 0) continue;
+      bool central = false;
+      std::vector<int> todo = {start};
+      piece[static_cast<std::size_t>(start)] = pieces;
+      while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        const int x = at % 8, y = at / 8;
+        central = central || (x >= 2 && x <= 5 && y >= h / 2 - 2 && y <= h / 2 + 1);
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || nx > 7 || ny < 0 || ny >= h || !Dot(g, nx, ny)) continue;
+            if (piece[static_cast<std::size_t>(ny * 8 + nx)] < 0) {
+              piece[static_cast<std::size_t>(ny * 8 + nx)] = pieces;
+              todo.push_back(ny * 8 + nx);
+            }
+          }
+        }
+      }
+      EXPECT_TRUE(central) << name << "a piece stays away from the middle";
+      ++pieces;
+    }
+    // In 9-dot cells the adapter repeats the eighth dot only for C0h-DFh: a
+    // right arm anywhere else would stop a dot short of the next cell.
+    if (box.right) {
+      EXPECT_TRUE(box.code >= 0xC0 && box.code <= 0xDF) << name;
+    }
+  }
+  for (const auto& [kind, runs] : crossings) {
+    EXPECT_EQ(runs.size(), 1u) << h << " lines: " << (kind.first ? "vertical" : "horizontal") << " kind " << kind.second
+                               << " crosses the edge in " << runs.size() << " places";
+  }
+}
+
+TEST_P(EachHeight, EveryCodeDrawsAPatternOfItsOwn) {
+  std::map<std::vector<std::uint8_t>, unsigned> seen;
+  for (unsigned code = 0; code < 256; ++code) {
+    if (Blank(code)) continue;
+    const std::uint8_t* g = font().Glyph(static_cast<std::uint8_t>(code));
+    const auto [it, fresh] = seen.emplace(std::vector<std::uint8_t>(g, g + font().height), code);
+    EXPECT_TRUE(fresh) << std::hex << code << "h is drawn as " << it->second << "h at " << std::dec << GetParam()
+                       << " lines";
+  }
+}
+
+// A stand-in that is no other code's glyph (the 14-line file's ⁿ is a ©) is
+// told by how little it looks like the 16-line drawing of the code. Box
+// characters are held to their exact shape above instead.
+TEST_P(EachHeight, EveryGlyphLooksLikeItsSixteenLineGlyph) {
+  if (GetParam() == 16) GTEST_SKIP() << "the 16-line font is the measure";
+  const Font& tall = Cp437Fonts().f16;
+  for (unsigned code = 1; code < 255; ++code) {
+    if (code == 0x20 || (code >= 0xB3 && code <= 0xDA)) continue;
+    const auto c = static_cast<std::uint8_t>(code);
+    const double distance = fontgen::GlyphDistance({font().Glyph(c), font().height}, {tall.Glyph(c), 16});
+    EXPECT_LE(distance, fontgen::kLikenessBound) << std::hex << code << "h at " << std::dec << GetParam() << " lines";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, BoxDrawing, testing::Values(8u, 14u, 16u));
 
 INSTANTIATE_TEST_SUITE_P(Fonts, EachHeight, testing::Values(8u, 14u, 16u));
 

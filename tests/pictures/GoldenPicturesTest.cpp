@@ -1,6 +1,8 @@
 // The adapters' looks as golden pictures: all 256 codes, the demo's border
 // styles, the cursor shapes, a blinking screen in both phases.
 #include <VUSCREEN>
+#include <map>
+#include <string>
 
 #include "../demo/DemoRun.h"
 #include "GoldenPicture.h"
@@ -42,8 +44,10 @@ TEST(GoldenPictures, All256Codes) {
   const CodesCase cases[] = {
       {"codes-vga-25", {.adapter = AdapterKind::VGA}},
       {"codes-vga-50", {.adapter = AdapterKind::VGA, .rows = 50}},
+      {"codes-ega-25", {.adapter = AdapterKind::EGA}},
       {"codes-ega-43", {.adapter = AdapterKind::EGA, .rows = 43}},
       {"codes-mda", {.adapter = AdapterKind::MDA, .mode = 7}},
+      {"codes-cga", {.adapter = AdapterKind::CGA}},
   };
   for (const CodesCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,17 +58,27 @@ TEST(GoldenPictures, All256Codes) {
     const Image image = m.Pixels({}, {.cursorOn = false});
     ExpectPicture(image, c.name);
 
-    // Every code but the blanks lights at least one dot of its cell.
+    // Every code but the blanks lights at least one dot of its cell, and no
+    // two codes light the same dots.
     const Rgb fg = mono ? hosts::raster::kMdaBright : hosts::raster::kPalette[15];
-    const unsigned across = image.width / d.cols;
+    const unsigned across = image.width / d.cols, down = image.height / d.rows;
+    std::map<std::string, unsigned> cells;
     for (unsigned code = 0; code < 256; ++code) {
       const unsigned row = 1 + code / 16, col = 4 + 2 * (code % 16);
       unsigned lit = 0;
-      for (unsigned y = 0; y < d.cellHeight; ++y) {
-        for (unsigned x = 0; x < across; ++x) lit += image.At(col * across + x, row * d.cellHeight + y) == fg ? 1u : 0u;
+      std::string dots;
+      for (unsigned y = 0; y < down; ++y) {
+        for (unsigned x = 0; x < across; ++x) {
+          const bool on = image.At(col * across + x, row * down + y) == fg;
+          lit += on ? 1u : 0u;
+          dots += on ? '#' : '.';
+        }
       }
       const bool blank = code == 0x00 || code == 0x20 || code == 0xFF;
       EXPECT_EQ(lit == 0, blank) << "code " << code << " lights " << lit << " dots";
+      if (blank) continue;
+      const auto [it, fresh] = cells.emplace(dots, code);
+      EXPECT_TRUE(fresh) << "code " << code << " looks like code " << it->second;
     }
   }
 }

@@ -54,6 +54,7 @@ std::optional<BitmapFont> ParsePsf1(std::span<const std::uint8_t> d, std::string
     font.glyphs.push_back(Lines(d.subspan(4 + static_cast<std::size_t>(i) * height, height), height, 1));
     font.byCode[i] = i;
   }
+  font.names.resize(count);
   if (mode & 2) {  // Unicode table: per glyph, UCS-2 values ending in FFFFh; FFFEh starts sequences
     Reader r{d};
     std::size_t at = 4 + glyphBytes;
@@ -67,6 +68,7 @@ std::optional<BitmapFont> ParsePsf1(std::span<const std::uint8_t> d, std::string
         inSequence = true;
       } else if (!inSequence) {
         font.byUnicode.emplace(u, glyph);
+        font.names[glyph].push_back(u);
       }
     }
   }
@@ -90,6 +92,7 @@ std::optional<BitmapFont> ParsePsf2(std::span<const std::uint8_t> d, std::string
     font.glyphs.push_back(Lines(d.subspan(headerSize + static_cast<std::size_t>(i) * charSize, charSize), height, 1));
     font.byCode[i] = i;
   }
+  font.names.resize(count);
   if (flags & 1) {  // Unicode table: per glyph, UTF-8 ending in FFh; FEh starts sequences
     std::size_t at = end;
     bool inSequence = false;
@@ -105,7 +108,10 @@ std::optional<BitmapFont> ParsePsf2(std::span<const std::uint8_t> d, std::string
         const adapter::Utf8Step step = adapter::DecodeUtf8(rest);
         if (step.kind != adapter::Utf8Step::Kind::Char) return error = "PSF2: malformed Unicode table", std::nullopt;
         at += step.bytes;
-        if (!inSequence) font.byUnicode.emplace(step.cp, glyph);
+        if (!inSequence) {
+          font.byUnicode.emplace(step.cp, glyph);
+          font.names[glyph].push_back(step.cp);
+        }
       }
     }
   }

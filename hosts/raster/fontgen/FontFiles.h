@@ -19,7 +19,10 @@ struct BitmapFont {
   // glyphs[i][y]: line y of glyph i, bit 7 the leftmost dot.
   std::vector<std::vector<std::uint8_t>> glyphs;
   std::map<char32_t, unsigned> byUnicode;  // PSF: the first glyph each code point names
-  std::map<unsigned, unsigned> byCode;     // PCF: glyph of each encoding; PSF: glyph index
+  // PSF: the code points each glyph's table entry lists, in the file's order
+  // (a glyph's own character first, stand-ins it also serves after it).
+  std::vector<std::vector<char32_t>> names;
+  std::map<unsigned, unsigned> byCode;  // PCF: glyph of each encoding; PSF: glyph index
 };
 
 // The bytes of `path`, gunzipped when it is gzip data. Empty with `error` set

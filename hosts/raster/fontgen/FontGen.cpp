@@ -11,13 +11,17 @@
 // lack there is reduced from the 16-line glyph. Any code other than the blanks
 // (00h, 20h, FFh) that ends up without a dot fails the build; a file's glyph
 // without a dot does not count as found.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BoxDrawing.h"
 #include "FontFiles.h"
+#include "GlyphLikeness.h"
 #include "adapter/Cp437.h"
 
 namespace {
@@ -77,19 +81,39 @@ struct NamedFont {
   fontgen::BitmapFont font;
 };
 
-bool DrawsAnotherCode(const NamedFont& f, unsigned glyph, unsigned code) {
-  for (unsigned other = 1; other < 256; ++other) {
-    if (other == code) continue;
-    auto it = f.font.byUnicode.find(adapter::kCp437ToUnicode[other]);
-    if (it != f.font.byUnicode.end() && f.font.glyphs[it->second] == f.font.glyphs[glyph]) return true;
-  }
-  return false;
-}
-
 struct Built {
   std::vector<Glyph> glyphs = std::vector<Glyph>(256);
   std::vector<std::string> from = std::vector<std::string>(256);
 };
+
+// Whether `glyph` is the file's drawing of another code of the page rather
+// than of `code`. A table entry is no proof that the file draws a character:
+// Uni2-VGA16 lists ═ behind ─ and ▲ behind ↑ on one glyph, so the code listed
+// first owns it. Separate entries with the same dots (Uni2-VGA8's Γ is its ├)
+// belong to the code whose tall glyph they look more like; with no tall glyph
+// to ask, neither entry is trusted. `sameEntryOnly` asks only
+// about the first, for a glyph whose shape has been checked otherwise.
+bool ClaimedByAnotherCode(const NamedFont& f, unsigned glyph, unsigned code, const Built* tall, bool sameEntryOnly) {
+  const auto& names = f.font.names[glyph];
+  const auto place = [&](char32_t c) { return std::find(names.begin(), names.end(), c) - names.begin(); };
+  const auto own = place(adapter::kCp437ToUnicode[code]);
+  for (unsigned other = 1; other < 256; ++other) {
+    if (other == code || IsBlank(other)) continue;
+    const char32_t cp = adapter::kCp437ToUnicode[other];
+    auto it = f.font.byUnicode.find(cp);
+    if (it == f.font.byUnicode.end() || f.font.glyphs[it->second] != f.font.glyphs[glyph]) continue;
+    if (sameEntryOnly && it->second != glyph) continue;
+    if (it->second == glyph) {
+      if (place(cp) < own) return true;
+      continue;
+    }
+    const Glyph& dots = f.font.glyphs[glyph];
+    if (!tall || fontgen::GlyphDistance(dots, tall->glyphs[other]) < fontgen::GlyphDistance(dots, tall->glyphs[code])) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // A 16-line glyph squeezed into 8 lines: its inked lines, with repeated lines
 // dropped (longest repeats first) until seven are left, standing on the
@@ -130,17 +154,81 @@ std::string Utf8(char32_t cp) {
   return s;
 }
 
+// Drawings that no rule on the dots tells from another hand's drawing of the
+// character: the 8-line VGA files draw α as ß, π as ≡ and ε as a shape of
+// no character (measured on Debian 12's files).
+bool KnownStandIn(const std::string& file, unsigned code) {
+  const bool vga8 = file == "Uni2-VGA8.psf.gz" || file == "FullGreek-VGA8.psf.gz";
+  return vga8 && (code == 0xE0 || code == 0xE3 || code == 0xEE);
+}
+
+// Two codes drawn alike cannot both be right: the one less like its tall
+// glyph is reduced from that instead (the 8-line files give Θ the dots of ╚).
+bool EveryCodeItsOwn(unsigned height, const Built* tall, Built& out, std::string& error) {
+  for (unsigned a = 1; a < 255; ++a) {
+    for (unsigned b = a + 1; b < 255; ++b) {
+      if (a == 0x20 || b == 0x20 || out.glyphs[a] != out.glyphs[b]) continue;
+      if (tall && height == 8) {
+        const double da = fontgen::GlyphDistance(out.glyphs[a], tall->glyphs[a]);
+        const double db = fontgen::GlyphDistance(out.glyphs[b], tall->glyphs[b]);
+        const unsigned worse = da > db ? a : b;
+        out.glyphs[worse] = ReduceTo8(tall->glyphs[worse]);
+        out.from[worse] = "reduced from the 16-line glyph";
+        if (out.glyphs[a] != out.glyphs[b]) continue;
+      }
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "%02Xh and %02Xh", a, b);
+      error = std::to_string(height) + "-line font: " + hex + " are drawn alike";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The font of `height` lines. `tall` is the 16-line font, built first: the
+// shorter fonts take a file's glyph only if it looks like the tall one (the
+// 14-line FullGreek file draws ⁿ as ©), and the 8-line font, which has no
+// CP437-ordered file to fall back on, reduces the tall glyph where no file
+// has one.
 bool Build(unsigned height, const std::vector<NamedFont>& byUnicode, const NamedFont* byCode, const Built* tall,
            Built& out, std::string& error) {
+  // │ ║ ─ ═ first: where they run is where every other box character must
+  // meet the cell's edges.
+  std::vector<unsigned> order = {0xB3, 0xBA, 0xC4, 0xCD};
   for (unsigned code = 0; code < 256; ++code) {
+    if (std::find(order.begin(), order.end(), code) == order.end()) order.push_back(code);
+  }
+  std::optional<fontgen::LineGeometry> lines;
+  for (const unsigned code : order) {
+    const std::optional<fontgen::BoxArms> arms = fontgen::BoxArmsOf(code);
+    if (arms && !lines && code != 0xB3 && code != 0xBA && code != 0xC4 && code != 0xCD) {
+      lines = fontgen::MeasureLines(out.glyphs[0xB3], out.glyphs[0xBA], out.glyphs[0xC4], out.glyphs[0xCD]);
+      if (!lines) {
+        error = std::to_string(height) + "-line font: │ ║ ─ ═ are not plain lines through the middle";
+        return false;
+      }
+    }
     Glyph& g = out.glyphs[code];
     std::string& from = out.from[code];
     const char32_t cp = adapter::kCp437ToUnicode[code];
-    // A file may name a glyph it leaves empty (Uni2-VGA14 does for ¶): look on.
     const auto take = [&](const NamedFont& f, unsigned index, std::string how) {
-      if (index >= f.font.glyphs.size() || (code != 0x20 && !HasInk(f.font.glyphs[index]))) return false;
-      if (!Plausible(cp, f.font.glyphs[index])) return false;
-      g = f.font.glyphs[index];
+      if (index >= f.font.glyphs.size()) return false;
+      const Glyph& candidate = f.font.glyphs[index];
+      if (code != 0x20) {
+        // A file may name a glyph it leaves empty (Uni2-VGA14 does for ¶).
+        if (!HasInk(candidate) || !Plausible(cp, candidate)) return false;
+        // A box character's shape is known exactly: one that meets the cell's
+        // edges where the font's lines do is its own, whatever else the file
+        // says (FullGreek-VGA8 gives its ╚ to Θ as well).
+        if (KnownStandIn(f.name, code)) return false;
+        const bool boxChecked = arms && lines;
+        if (boxChecked && !fontgen::MeetsEdges(candidate, *arms, *lines)) return false;
+        if (!f.font.names.empty() && ClaimedByAnotherCode(f, index, code, boxChecked ? nullptr : tall, boxChecked)) {
+          return false;
+        }
+        if (!boxChecked && tall && !fontgen::LookAlike(candidate, tall->glyphs[code])) return false;
+      }
+      g = candidate;
       g.resize(height, 0);
       from = f.name + how;
       return true;
@@ -160,11 +248,7 @@ bool Build(unsigned height, const std::vector<NamedFont>& byUnicode, const Named
       const auto [begin, end] = kNearForms.equal_range(cp);
       for (auto near = begin; near != end && !found; ++near) {
         auto it = f.font.byUnicode.find(near->second);
-        if (it == f.font.byUnicode.end()) continue;
-        // A near form must not be a glyph the file draws for another code of
-        // the page: the VGA files give ▶ and ◀ the glyphs of → and ←.
-        if (DrawsAnotherCode(f, it->second, code)) continue;
-        found = take(f, it->second, " as " + Utf8(near->second));
+        if (it != f.font.byUnicode.end()) found = take(f, it->second, " as " + Utf8(near->second));
       }
     }
     if (!found && byCode) {
@@ -172,7 +256,14 @@ bool Build(unsigned height, const std::vector<NamedFont>& byUnicode, const Named
         found = take(*byCode, it->second, " by code");
       }
     }
-    if (!found && tall) {
+    if (!found && arms && lines) {
+      if (auto drawn = fontgen::DrawMixedBox(*arms, *lines, height)) {
+        g = std::move(*drawn);
+        from = "drawn from the font's own │ ║ ─ ═";
+        found = true;
+      }
+    }
+    if (!found && tall && height == 8) {
       g = ReduceTo8(tall->glyphs[code]);
       from = "reduced from the 16-line glyph";
       found = true;
@@ -184,7 +275,7 @@ bool Build(unsigned height, const std::vector<NamedFont>& byUnicode, const Named
       return false;
     }
   }
-  return true;
+  return EveryCodeItsOwn(height, tall, out, error);
 }
 
 bool Load(const std::string& path, const std::string& name, unsigned height, std::vector<NamedFont>& into,
@@ -243,7 +334,7 @@ int main(int argc, char** argv) {
       Load(x11Dir + "/" + name, name, h, code, error);
     }
     if (!error.empty() ||
-        !Build(h, unicode, code.empty() ? nullptr : &code[0], h == 8 ? &built[2] : nullptr, built[i], error)) {
+        !Build(h, unicode, code.empty() ? nullptr : &code[0], h == 16 ? nullptr : &built[2], built[i], error)) {
       std::fprintf(stderr, "vu_fontgen: %s\n", error.c_str());
       return 1;
     }
