@@ -9,8 +9,8 @@
 #include <string>
 
 #include "StatusLine.h"
-#include "hosts/HeadlessMachine.h"
-#include "hosts/ScreenDump.h"
+#include "machine/HeadlessMachine.h"
+#include "pictures/text/ScreenDump.h"
 
 namespace {
 

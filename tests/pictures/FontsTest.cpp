@@ -1,7 +1,7 @@
 // The fonts the build made: every code of the code page drawn at every height.
 #include <gtest/gtest.h>
 
-#include "hosts/raster/Font.h"
+#include "pictures/raster/Font.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hosts/KeyScript.h"
+#include "hosts/headless/KeyScript.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "hosts/TerminalHost.h"
+#include "hosts/terminal/TerminalHost.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <ctime>
 
 #include "adapter/ExitStatus.h"
-#include "hosts/SignalFreeThread.h"
+#include "hosts/common/SignalFreeThread.h"
 #include "pc/PC.h"
 
 namespace hosts {

@@ -4,7 +4,7 @@
 // and never calls SDL: the presenter looks at the frame rate while the
 // program runs and sleeps until the next blink, event or end of a wait while
 // it does not.
-#include "hosts/WindowHost.h"
+#include "hosts/window/WindowHost.h"
 
 #include <SDL2/SDL.h>
 #include <signal.h>
@@ -24,12 +24,12 @@
 #include <thread>
 
 #include "adapter/ExitStatus.h"
-#include "hosts/SignalFreeThread.h"
-#include "hosts/raster/Renderer.h"
+#include "hosts/common/SignalFreeThread.h"
 #include "hosts/window/KeyMap.h"
 #include "hosts/window/Picture.h"
 #include "pc/PC.h"
 #include "pc/SettingValue.h"
+#include "pictures/raster/Renderer.h"
 
 namespace hosts {
 
