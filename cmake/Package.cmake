@@ -20,7 +20,6 @@ set(vu_installed
   pictures_png vuscreen_png png
   pictures_text vuscreen_text text
   host_terminal vuscreen_terminal terminal_host
-  host_terminal_keys vuscreen_terminal_keys terminal_keys
   host_window vuscreen_window window_host
   machine_program vuscreen_program machine_program
   machine_testing vuscreen_testing machine_testing)
