@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <mutex>
 #include <string_view>
@@ -27,6 +26,7 @@
 #include "hosts/common/SignalFreeThread.h"
 #include "hosts/window/KeyMap.h"
 #include "hosts/window/Picture.h"
+#include "pc/LocalTime.h"
 #include "pc/PC.h"
 #include "pc/SettingValue.h"
 #include "pictures/raster/Renderer.h"
@@ -178,14 +178,7 @@ class WindowHost final : public pc::Host {
     activity_ = Activity::Running;
   }
 
-  std::uint64_t Now() override {
-    timespec ts{};
-    ::clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm local{};
-    ::localtime_r(&ts.tv_sec, &local);
-    const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-    return seconds * 1'000'000u + static_cast<std::uint64_t>(ts.tv_nsec / 1000);
-  }
+  std::uint64_t Now() override { return pc::LocalMicrosSinceMidnight(); }
 
   [[noreturn]] void Exit(int status) override {
     Shutdown();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/Attributes.h"
 #include "pc/Palette.h"
 
 namespace hosts::raster {
@@ -53,44 +54,25 @@ struct Look {
   std::uint8_t code = 0;
 };
 
-Look ColourLook(std::uint16_t cell, bool blinkEnabled, BlinkPhase phase) {
-  const unsigned attr = cell >> 8;
+// The look of a cell in this phase; a monochrome adapter's levels 7 and 15 are
+// its normal and bright dots.
+Look LookOfCell(std::uint16_t cell, const pc::Display& d, BlinkPhase phase, Rgb normal, Rgb bright) {
+  const pc::AttributeLook a = pc::LookOf(static_cast<std::uint8_t>(cell >> 8), d.mono, d.blink, phase.charsOn);
+  const auto colour = [&](std::uint8_t c) {
+    return !d.mono ? kPalette[c] : c == 0 ? kBlack : c == 15 ? bright : normal;
+  };
   Look look;
   look.code = static_cast<std::uint8_t>(cell);
-  look.fg = look.cursor = kPalette[attr & 0x0F];
-  const unsigned bg = blinkEnabled ? (attr >> 4) & 7 : attr >> 4;
-  look.bg = kPalette[bg];
-  if (blinkEnabled && (attr & 0x80) && !phase.charsOn) look.fg = look.bg;
-  return look;
-}
-
-Look MonoLook(std::uint16_t cell, bool blinkEnabled, BlinkPhase phase, Rgb normal, Rgb bright) {
-  const unsigned attr = cell >> 8;
-  Look look;
-  look.code = static_cast<std::uint8_t>(cell);
-  const unsigned shape = attr & 0x77;
-  if (shape == 0x00) {
-    look.fg = look.bg = kBlack;  // invisible
-  } else if (shape == 0x70) {
-    look.fg = kBlack;  // reverse video
-    look.bg = (attr & 0x08) ? bright : normal;
-  } else {
-    look.fg = (attr & 0x08) ? bright : normal;
-    look.bg = kBlack;
-    look.underline = (attr & 0x07) == 0x01;
-  }
-  look.cursor = look.fg;
-  if (blinkEnabled && (attr & 0x80) && !phase.charsOn) look.fg = look.bg;
+  look.fg = colour(a.fg);
+  look.bg = colour(a.bg);
+  look.cursor = colour(a.cursorFg);
+  look.underline = a.underline;
   return look;
 }
 
 unsigned UnderlineLine(const pc::Display& d) {
   const unsigned line = d.adapter == pc::AdapterKind::MDA ? 12u : 13u;
   return line < d.cellHeight ? line : d.cellHeight - 1u;
-}
-
-bool CursorLit(const pc::CursorView& c, unsigned y) {
-  return c.split ? (y <= c.last || y >= c.first) : (y >= c.first && y <= c.last);
 }
 
 inline std::uint8_t* PutOne(std::uint8_t* out, Rgb c) {
@@ -117,7 +99,6 @@ class LineComposer {
     nine_ = NineDots(d);
     across_ = DotsAcross(d);
     underline_ = UnderlineLine(d);
-    const bool mono = d.mono;
     Rgb normal = kMdaNormal, bright = kMdaBright;
     if (d.adapter == pc::AdapterKind::VGA) normal = kVgaMonoNormal, bright = kVgaMonoBright;
     const std::size_t count = static_cast<std::size_t>(d.rows) * d.cols;
@@ -125,7 +106,7 @@ class LineComposer {
     for (std::size_t i = 0; i < count; ++i) {
       // A display made by hand may hold fewer cells than it claims: blanks.
       const std::uint16_t cell = i < d.cells.size() ? d.cells[i] : 0;
-      looks_[i] = mono ? MonoLook(cell, d.blink, phase, normal, bright) : ColourLook(cell, d.blink, phase);
+      looks_[i] = LookOfCell(cell, d, phase, normal, bright);
     }
   }
 
@@ -139,7 +120,7 @@ class LineComposer {
     }
     const unsigned y = line % d_.cellHeight;
     const pc::CursorView& cursor = d_.cursor;
-    const bool cursorLine = phase_.cursorOn && cursor.visible && cursor.row == row && CursorLit(cursor, y);
+    const bool cursorLine = phase_.cursorOn && cursor.visible && cursor.row == row && pc::CursorLights(cursor, y);
     const bool underlineLine = y == underline_;
     const Look* look = &looks_[static_cast<std::size_t>(row) * d_.cols];
     for (unsigned col = 0; col < d_.cols; ++col, ++look) {
