@@ -1,6 +1,6 @@
 // The headless host of a program started with VUPC_HOST=headless: screen
 // tests of any program, driven from the environment.
-//   VUPC_KEYS       the key script (hosts/KeyScript.h), or @file
+//   VUPC_KEYS       the key script (hosts/headless/KeyScript.h), or @file
 //   VUPC_SNAPSHOTS  a directory: at every key the program reads, the screen
 //                   goes into NNN.txt there (NNN: the prompt, from 001)
 //   VUPC_EXPECT     a directory of such screens: each prompt's screen must

@@ -14,9 +14,9 @@ struct MonoCase {
 
 TEST(Attributes, MonochromeLevelsAndUnderline) {
   const MonoCase cases[] = {
-      {0x00, 0, 0, false}, {0x08, 0, 0, false},  {0x80, 0, 0, false},  {0x88, 0, 0, false},  // nothing shown
-      {0x07, 7, 0, false}, {0x0F, 15, 0, false}, {0x01, 7, 0, true},   {0x09, 15, 0, true},   // normal, bright
-      {0x70, 0, 7, false}, {0x78, 0, 15, false}, {0x17, 7, 0, false},  // reverse, others
+      {0x00, 0, 0, false}, {0x08, 0, 0, false},  {0x80, 0, 0, false}, {0x88, 0, 0, false},  // nothing shown
+      {0x07, 7, 0, false}, {0x0F, 15, 0, false}, {0x01, 7, 0, true},  {0x09, 15, 0, true},  // normal, bright
+      {0x70, 0, 7, false}, {0x78, 0, 15, false}, {0x17, 7, 0, false},                       // reverse, others
       {0x71, 7, 0, true},  // foreground 1 underlines whatever the background
   };
   for (const MonoCase& c : cases) {

@@ -39,7 +39,7 @@ class HeadlessMachine {
   std::uint8_t Char(unsigned row, unsigned col) const;
   std::uint8_t Attr(unsigned row, unsigned col) const;
 
-  // --- the screen as a picture (see hosts/raster/Renderer.h) ----------------
+  // --- the screen as a picture (see pictures/raster/Renderer.h) -------------
   // The monitor's picture now, dot for dot, in the blink phase of the virtual
   // clock (Elapsed() since the machine was made) or in the phase given.
   raster::Image Pixels(const raster::RenderOptions& options = {}) const;

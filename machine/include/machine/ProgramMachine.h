@@ -26,7 +26,7 @@ class ScopedPC {
 };
 
 // The host of the program's own PC. Every program links exactly one
-// definition (program_host or program_host_headless), which decides how the
+// definition (machine_program or machine_testing), which decides how the
 // PC is shown.
 std::unique_ptr<pc::Host> CreateProgramHost();
 

@@ -44,7 +44,7 @@ class HeadlessHost : public pc::Host {
   // One key per character (see pc::keys::ForAscii); throws
   // std::invalid_argument for a character no key types.
   void Type(std::string_view text);
-  // Keys in the words of VUPC_KEYS (hosts/KeyScript.h): "down down enter
+  // Keys in the words of VUPC_KEYS (hosts/headless/KeyScript.h): "down down enter
   // \"Bob\" f1 esc". Throws std::invalid_argument for a bad word.
   void Script(std::string_view words);
   std::size_t KeysLeft() const { return script_.size(); }

@@ -1,6 +1,6 @@
 // The emulated PC in a real terminal: the screen drawn with colours and
 // CP437 glyphs, keys from the keyboard, time from the wall clock. The default
-// host of a program (see hosts/program/ProgramHost.cpp).
+// host of a program (see machine/src/ProgramHost.cpp).
 //
 // Nothing happens when the host is made (that is during static
 // initialisation): the terminal is set up on the first change of the display,

@@ -1,7 +1,7 @@
 // The emulated PC on a web page's canvas (WebAssembly): the screen drawn as
 // the adapter's pixels, keys from the page's key events, time from the
 // browser's clock. The program's host in the WebAssembly build (see
-// hosts/program/WebProgramHost.cpp); the page is hosts/web/page/.
+// machine/src/WebProgramHost.cpp); the page is hosts/web/page/.
 //
 // The program runs on the page's only thread. Where it would block, reading a
 // key or waiting, the host draws the screen and suspends the program

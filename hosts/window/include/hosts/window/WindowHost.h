@@ -1,5 +1,5 @@
 // The emulated PC in a window of its own (SDL2): the adapter's picture dot for
-// dot (hosts/raster), scaled by whole numbers and letterboxed when the window
+// dot (pictures/raster), scaled by whole numbers and letterboxed when the window
 // is resized, with the blink of the cursor and of characters; keys as the BIOS
 // gives them (the terminal host's words for the same keys); time from the wall
 // clock. Chosen with VUPC_HOST=window.

@@ -2,10 +2,10 @@
 // in the three heights the adapters use (8, 14 and 16 lines).
 //
 // A glyph line is one byte, bit 7 the leftmost dot. The fonts are built at
-// build time from Debian's console fonts (see fontgen/) into one blob of
+// build time from Debian's console fonts (see pictures/fontgen/) into one blob of
 // kFontBlobSize bytes: the 8-line font, then the 14-line, then the 16-line,
 // each 256 glyphs of `height` bytes in code order. Cp437Fonts() (target
-// raster_fonts) holds that blob compiled in; FontSetFromBytes reads it from
+// pictures_fonts) holds that blob compiled in; FontSetFromBytes reads it from
 // anywhere else, e.g. a file a browser fetched.
 #pragma once
 
@@ -40,7 +40,7 @@ inline constexpr std::size_t kFontBlobSize = 256 * (8 + 14 + 16);
 // The blob described above; nullopt when `blob` has the wrong size.
 std::optional<FontSet> FontSetFromBytes(std::span<const std::uint8_t> blob);
 
-// The fonts built from Debian's files at build time (target raster_fonts).
+// The fonts built from Debian's files at build time (target pictures_fonts).
 const FontSet& Cp437Fonts();
 
 }  // namespace hosts::raster
