@@ -1,7 +1,7 @@
 # A WebAssembly build cannot run the font generator it would build, so a
 # native build of this project inside its build tree (native-fonts/) makes
 # the font blob from Debian's font files, and the WebAssembly build compiles
-# that in (VU_FONT_BLOB, see hosts/raster).
+# that in (VU_FONT_BLOB, see pictures/fonts).
 include(ExternalProject)
 set(vu_native_fonts ${CMAKE_BINARY_DIR}/native-fonts)
 ExternalProject_Add(native_font_blob

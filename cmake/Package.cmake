@@ -15,14 +15,14 @@ set(vu_installed
   adapter_cp437 vuscreen_cp437 cp437
   emulated_pc vuscreen_pc pc
   host_headless vuscreen_headless headless_host
-  host_raster vuscreen_raster raster
-  raster_fonts vuscreen_raster_fonts raster_fonts
-  host_png vuscreen_png png
+  pictures_raster vuscreen_raster raster
+  pictures_fonts vuscreen_fonts fonts
+  pictures_png vuscreen_png png
+  pictures_text vuscreen_text text
   host_terminal vuscreen_terminal terminal_host
-  host_terminal_keys vuscreen_terminal_keys terminal_keys
   host_window vuscreen_window window_host
-  program_host vuscreen_program program_host
-  program_host_headless vuscreen_testing testing_host)
+  machine_program vuscreen_program machine_program
+  machine_testing vuscreen_testing machine_testing)
 set(vu_targets adapter_interface vuscreen_program vuscreen_testing)
 while(vu_installed)
   list(POP_FRONT vu_installed target output export)
@@ -55,9 +55,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/VUSCREEN/VUSCREEN DESTINATION ${VU_INCLUDE_D
 install(FILES ${PROJECT_BINARY_DIR}/include/vuscreen/Version.h DESTINATION ${VU_INCLUDE_DIR}/vuscreen)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/adapter/include/adapter ${PROJECT_SOURCE_DIR}/pc/include/pc
   DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/hosts/headless/include/hosts ${PROJECT_SOURCE_DIR}/hosts/program/include/hosts
-  ${PROJECT_SOURCE_DIR}/hosts/raster/include/hosts ${PROJECT_SOURCE_DIR}/hosts/png/include/hosts
-  ${PROJECT_SOURCE_DIR}/hosts/window/include/hosts
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/pictures/raster/include/pictures ${PROJECT_SOURCE_DIR}/pictures/png/include/pictures
+  ${PROJECT_SOURCE_DIR}/pictures/text/include/pictures
+  ${PROJECT_SOURCE_DIR}/hosts/headless/include/hosts ${PROJECT_SOURCE_DIR}/hosts/window/include/hosts
+  ${PROJECT_SOURCE_DIR}/machine/include/machine
   DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
 
 install(EXPORT VUSCREENTargets NAMESPACE VUSCREEN:: DESTINATION ${VU_CMAKE_DIR})

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "hosts/Apng.h"
-#include "hosts/HeadlessMachine.h"
-#include "hosts/Png.h"
+#include "machine/HeadlessMachine.h"
 #include "pc/Keys.h"
+#include "pictures/png/Apng.h"
+#include "pictures/png/Png.h"
 #include "vudemo/VuDemo.h"
 
 namespace {

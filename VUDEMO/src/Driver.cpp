@@ -1,11 +1,10 @@
 // The main program, the prompt, the exit and the page frame.
-#include <adapter/Registers.h>
-#include <adapter/Services.h>
-
 #include <cstdlib>
 #include <random>
 
 #include "Demo.h"
+#include "adapter/Registers.h"
+#include "adapter/Services.h"
 #include "vudemo/VuDemo.h"
 
 namespace vudemo {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/HeadlessMachine.h"
+#include "machine/HeadlessMachine.h"
 
 using namespace vuscreen;
 

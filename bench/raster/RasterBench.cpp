@@ -3,8 +3,8 @@
 // scaled copies. The renderer must keep well under a millisecond a frame.
 #include <benchmark/benchmark.h>
 
-#include "hosts/raster/Font.h"
-#include "hosts/raster/Renderer.h"
+#include "pictures/raster/Font.h"
+#include "pictures/raster/Renderer.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <charconv>
 
+#include "pc/Palette.h"
+
 namespace bench {
 
 namespace {
 
 constexpr int kCols = 80;
 constexpr std::uint8_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // CGA order to ANSI order
-constexpr std::uint32_t kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 void AddNumber(unsigned n, std::string& out) {
   char buf[12];
@@ -22,7 +22,7 @@ void AddNumber(unsigned n, std::string& out) {
 
 void PlainDiffRenderer::AddColor(bool background, unsigned color, std::string& out) const {
   if (depth_ == hosts::term::ColorDepth::TrueColor) {
-    const std::uint32_t rgb = kRgb[color];
+    const std::uint32_t rgb = pc::kColorRgb[color];
     out += background ? "48;2;" : "38;2;";
     AddNumber(rgb >> 16, out);
     out += ';';

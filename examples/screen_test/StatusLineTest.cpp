@@ -1,5 +1,5 @@
 // The status line on a headless PC, against golden screens: the whole screen
-// as text and as attributes (hosts/ScreenDump.h), so a change anywhere shows.
+// as text and as attributes (pictures/text/ScreenDump.h), so a change anywhere shows.
 #include <gtest/gtest.h>
 
 #include <VUSCREEN>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "StatusLine.h"
-#include "hosts/HeadlessMachine.h"
-#include "hosts/ScreenDump.h"
+#include "machine/HeadlessMachine.h"
+#include "pictures/text/ScreenDump.h"
 
 namespace {
 

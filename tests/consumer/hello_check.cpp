@@ -2,7 +2,7 @@
 // no test framework.
 #include <cstdio>
 
-#include "hosts/HeadlessMachine.h"
+#include "machine/HeadlessMachine.h"
 #define HELLO_NO_MAIN
 #include "hello.cpp"
 

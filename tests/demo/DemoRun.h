@@ -2,10 +2,6 @@
 // screen at every key prompt.
 #pragma once
 
-#include <adapter/Cp437.h>
-#include <hosts/HeadlessMachine.h>
-#include <pc/Keys.h>
-
 #include <VUSCREEN>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "adapter/Cp437.h"
+#include "machine/HeadlessMachine.h"
+#include "pc/Keys.h"
 #include "vudemo/VuDemo.h"
 
 namespace vudemo_test {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hosts/HeadlessHost.h"
+#include "hosts/headless/HeadlessHost.h"
 #include "pc/Machine.h"
 #include "pc/PC.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "adapter/Services.h"
-#include "hosts/HeadlessMachine.h"
+#include "machine/HeadlessMachine.h"
 
 namespace vutest {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "hosts/Apng.h"
-#include "hosts/Png.h"
+#include "pictures/png/Apng.h"
+#include "pictures/png/Png.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // xfonts-terminus-dos), and on damaged copies of them.
 #include <gtest/gtest.h>
 
-#include "FontFiles.h"
+#include "pictures/fontgen/FontFiles.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GlyphLikeness.h"
-#include "hosts/raster/Font.h"
+#include "pictures/fontgen/GlyphLikeness.h"
+#include "pictures/raster/Font.h"
 
 namespace {
 

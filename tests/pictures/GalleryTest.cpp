@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "../demo/DemoRun.h"
-#include "hosts/Png.h"
+#include "pictures/png/Png.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "hosts/Png.h"
+#include "pictures/png/Png.h"
 
 namespace pictures_test {
 

@@ -6,7 +6,7 @@
 
 #include "../demo/DemoRun.h"
 #include "GoldenPicture.h"
-#include "hosts/HeadlessMachine.h"
+#include "machine/HeadlessMachine.h"
 
 namespace {
 

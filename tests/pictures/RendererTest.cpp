@@ -2,8 +2,8 @@
 // reports.
 #include <gtest/gtest.h>
 
-#include "hosts/HeadlessMachine.h"
-#include "hosts/raster/Renderer.h"
+#include "machine/HeadlessMachine.h"
+#include "pictures/raster/Renderer.h"
 
 namespace {
 

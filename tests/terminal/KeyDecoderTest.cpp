@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hosts/terminal/KeyDecoder.h"
+#include "pc/UsKeyboard.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST(KeyDecoder, LongPasteArrivesWholeAsKeys) {
   for (int i = 0; i < 100'000; ++i) {
     const char c = "Hello, world 42!\r"[i % 17];
     text += c;
-    want.push_back(c == '\r' ? 0x1C0D : *hosts::term::KeyForChar(static_cast<std::uint8_t>(c)));
+    want.push_back(c == '\r' ? 0x1C0D : *pc::keyboard::KeyForChar(static_cast<std::uint8_t>(c)));
   }
   const std::string pasted = "\x1b[200~" + text + "\x1b[201~";
   KeyDecoder d;

@@ -6,8 +6,8 @@
 
 #include "AdapterView.h"
 #include "TerminalPty.h"
-#include "hosts/TerminalHost.h"
 #include "hosts/terminal/Probe.h"
+#include "hosts/terminal/TerminalHost.h"
 #include "pc/PC.h"
 
 namespace {

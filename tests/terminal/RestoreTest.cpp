@@ -4,8 +4,8 @@
 
 #include "ChildProcess.h"
 #include "VirtualTerminal.h"
-#include "hosts/TerminalHost.h"
 #include "hosts/terminal/Session.h"
+#include "hosts/terminal/TerminalHost.h"
 
 namespace {
 

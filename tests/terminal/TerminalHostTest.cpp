@@ -13,7 +13,7 @@
 #include "TerminalPty.h"
 #include "VirtualTerminal.h"
 #include "adapter/Cp437.h"
-#include "hosts/TerminalHost.h"
+#include "hosts/terminal/TerminalHost.h"
 #include "pc/PC.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <VUSCREEN>
 
-#include "hosts/HeadlessMachine.h"
-#include "hosts/raster/Font.h"
 #include "hosts/web/Presenter.h"
+#include "machine/HeadlessMachine.h"
+#include "pictures/raster/Font.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "hosts/HeadlessMachine.h"
-#include "hosts/Png.h"
+#include "machine/HeadlessMachine.h"
 #include "pc/Keys.h"
 #include "pc/Machine.h"
+#include "pictures/png/Png.h"
 #include "vudemo/VuDemo.h"
 
 namespace {

@@ -77,6 +77,9 @@ TEST(WindowKeys, PressesGiveTheTerminalsKeys) {
   // What a terminal cannot tell apart, the window can: the BIOS's own words.
   EXPECT_EQ(KeyForPress(SDLK_RETURN, ctrl), 0x1C0A);
   EXPECT_EQ(KeyForPress(SDLK_TAB, ctrl), 0x9400);
+  EXPECT_EQ(KeyForPress(SDLK_LEFTBRACKET, ctrl), 0x1A1B);  // not Esc (011Bh), which a terminal gets
+  EXPECT_EQ(KeyForPress(SDLK_SPACE, ctrl), pc::keys::Space);
+  EXPECT_EQ(KeyForPress(SDLK_2, ctrl), 0x0300);
 }
 
 TEST(WindowKeys, TextIsTypedInCodePage437) {

@@ -13,7 +13,7 @@
 #include "../demo/DemoRun.h"
 #include "../support/RunCommand.h"
 #include "XvfbDisplay.h"
-#include "hosts/Png.h"
+#include "pictures/png/Png.h"
 
 namespace window_test {
 namespace {

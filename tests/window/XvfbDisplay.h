@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/raster/Renderer.h"
+#include "pictures/raster/Renderer.h"
 
 namespace window_test {
 

@@ -1,8 +1,8 @@
-#include "hosts/HeadlessHost.h"
+#include "hosts/headless/HeadlessHost.h"
 
 #include <string>
 
-#include "hosts/KeyScript.h"
+#include "hosts/headless/KeyScript.h"
 #include "pc/Keys.h"
 
 namespace hosts {

@@ -1,4 +1,4 @@
-#include "hosts/KeyScript.h"
+#include "hosts/headless/KeyScript.h"
 
 #include <algorithm>
 #include <array>
@@ -11,41 +11,38 @@
 
 #include "adapter/Cp437.h"
 #include "adapter/Utf8.h"
-#include "hosts/terminal/KeyDecoder.h"
 #include "pc/Keys.h"
 #include "pc/SettingValue.h"
+#include "pc/UsKeyboard.h"
 
 namespace hosts {
 
 namespace {
 
-struct Named {
+using pc::keyboard::EditKey;
+using pc::keyboard::GreyKey;
+
+struct NamedEdit {
   std::string_view name;
-  std::uint16_t key;
+  EditKey key;
 };
 
-// The keys with a name of their own; the grey keys and F1-F12 (with their
-// modifiers) come from the words the terminal's keys give.
-// clang-format off
-constexpr Named kNamed[] = {
-    {"enter", pc::keys::Enter}, {"esc", pc::keys::Esc}, {"escape", pc::keys::Esc}, {"space", pc::keys::Space},
-    {"tab", pc::keys::Tab}, {"backspace", pc::keys::Backspace},
-    {"shift+tab", 0x0F00},
-    {"ctrl+enter", 0x1C0A}, {"ctrl+backspace", 0x0E7F},
-    {"alt+enter", 0x1C00}, {"alt+esc", 0x0100}, {"alt+backspace", 0x0E00}, {"alt+tab", 0xA500},
+// The edit keys by name; with a modifier only where it gives a word of its
+// own (shift+tab, ctrl+enter, alt+esc, ...).
+constexpr NamedEdit kEdit[] = {
+    {"enter", EditKey::Enter},         {"esc", EditKey::Esc}, {"escape", EditKey::Esc}, {"tab", EditKey::Tab},
+    {"backspace", EditKey::Backspace},
 };
-// clang-format on
 
 struct NamedGrey {
   std::string_view name;
-  term::GreyKey key;
+  GreyKey key;
 };
 
 constexpr NamedGrey kGrey[] = {
-    {"home", term::GreyKey::Home}, {"up", term::GreyKey::Up},       {"pgup", term::GreyKey::PgUp},
-    {"left", term::GreyKey::Left}, {"right", term::GreyKey::Right}, {"end", term::GreyKey::End},
-    {"down", term::GreyKey::Down}, {"pgdn", term::GreyKey::PgDn},   {"ins", term::GreyKey::Ins},
-    {"del", term::GreyKey::Del},
+    {"home", GreyKey::Home},   {"up", GreyKey::Up},   {"pgup", GreyKey::PgUp}, {"left", GreyKey::Left},
+    {"right", GreyKey::Right}, {"end", GreyKey::End}, {"down", GreyKey::Down}, {"pgdn", GreyKey::PgDn},
+    {"ins", GreyKey::Ins},     {"del", GreyKey::Del},
 };
 
 std::string Lower(std::string_view s) {
@@ -55,35 +52,40 @@ std::string Lower(std::string_view s) {
 }
 
 // f1..f12 (`rest`) with Shift, Ctrl, Alt or none (`m`).
-std::optional<std::uint16_t> FunctionKey(term::Modifiers m, std::string_view rest) {
+std::optional<std::uint16_t> FunctionKey(pc::keyboard::Modifiers m, std::string_view rest) {
   if (rest.size() < 2 || rest[0] != 'f') return std::nullopt;
   int n = 0;
   const auto [p, ec] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
   if (ec != std::errc() || p != rest.data() + rest.size() || n < 1 || n > 12) return std::nullopt;
-  return term::FunctionKey(n, m);
+  return pc::keyboard::FunctionKey(n, m);
 }
 
 std::optional<std::uint16_t> NamedKey(std::string_view word) {
   const std::string name = Lower(word);
-  for (const Named& n : kNamed) {
-    if (n.name == name) return n.key;
-  }
+  if (name == "space") return pc::keys::Space;
   const auto plus = name.find('+');
   const std::string_view modifier = plus == std::string::npos ? "" : std::string_view(name).substr(0, plus + 1);
   const std::string_view rest =
       plus == std::string::npos ? std::string_view(name) : std::string_view(name).substr(plus + 1);
-  const term::Modifiers m{.shift = modifier == "shift+", .alt = modifier == "alt+", .ctrl = modifier == "ctrl+"};
+  const pc::keyboard::Modifiers m{
+      .shift = modifier == "shift+", .alt = modifier == "alt+", .ctrl = modifier == "ctrl+"};
   if (!modifier.empty() && !m.shift && !m.alt && !m.ctrl) return std::nullopt;
+  for (const NamedEdit& e : kEdit) {
+    if (e.name != rest) continue;
+    const std::uint16_t key = pc::keyboard::KeyFor(e.key, m);
+    if (!modifier.empty() && key == pc::keyboard::KeyFor(e.key, {})) return std::nullopt;
+    return key;
+  }
   if (auto f = FunctionKey(m, rest)) return f;
   if (!m.shift) {
     for (const NamedGrey& g : kGrey) {
-      if (g.name == rest) return term::KeyFor(g.key, m);
+      if (g.name == rest) return pc::keyboard::KeyFor(g.key, m);
     }
   }
   if (rest.size() != 1) return std::nullopt;
   const char c = rest[0];
-  if (m.ctrl && c >= 'a' && c <= 'z') return pc::keys::ForAscii(static_cast<char>(c - 'a' + 1));
-  if (m.alt && c > ' ' && c < 0x7F) return term::AltKeyForChar(static_cast<std::uint8_t>(c));
+  if (m.ctrl && c >= 'a' && c <= 'z') return pc::keyboard::CtrlKeyFor(c);
+  if (m.alt && c > ' ' && c < 0x7F) return pc::keyboard::AltKeyForChar(static_cast<std::uint8_t>(c));
   return std::nullopt;
 }
 

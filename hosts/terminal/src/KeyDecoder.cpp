@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include "adapter/Cp437.h"
 #include "adapter/Utf8.h"
-#include "pc/Keys.h"
+#include "pc/UsKeyboard.h"
 
 namespace hosts::term {
 
@@ -14,15 +13,12 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
-// The cursor block as AH=10h reports it: grey key scan, Ctrl scan, Alt scan.
-struct CursorKey {
-  std::uint8_t scan, ctrl, alt;
-};
-constexpr CursorKey kHome{0x47, 0x77, 0x97}, kUp{0x48, 0x8D, 0x98}, kPgUp{0x49, 0x84, 0x99}, kLeft{0x4B, 0x73, 0x9B},
-    kRight{0x4D, 0x74, 0x9D}, kEnd{0x4F, 0x75, 0x9F}, kDown{0x50, 0x91, 0xA0}, kPgDn{0x51, 0x76, 0xA1},
-    kIns{0x52, 0x92, 0xA2}, kDel{0x53, 0x93, 0xA3};
-
-using Mods = Modifiers;
+using pc::keyboard::AltKeyForChar;
+using pc::keyboard::EditKey;
+using pc::keyboard::GreyKey;
+using pc::keyboard::KeyForChar;
+using pc::keyboard::KeyForCodePoint;
+using Mods = pc::keyboard::Modifiers;
 
 // xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
 Mods ModsFrom(int param) {
@@ -30,13 +26,9 @@ Mods ModsFrom(int param) {
   return Mods{(m & 1) != 0, (m & 10) != 0, (m & 4) != 0};
 }
 
-std::uint16_t Cursor(const CursorKey& k, Mods m) {
-  if (m.alt) return Key(k.alt, 0);
-  if (m.ctrl) return Key(k.ctrl, 0xE0);
-  return Key(k.scan, 0xE0);  // Shift with a grey key gives the plain key
-}
+std::uint16_t Cursor(GreyKey k, Mods m) { return pc::keyboard::KeyFor(k, m); }
 
-std::uint16_t Function(int n, Mods m) { return FunctionKey(n, m); }
+std::uint16_t Function(int n, Mods m) { return pc::keyboard::FunctionKey(n, m); }
 
 void Push(std::vector<std::uint16_t>& keys, std::optional<std::uint16_t> key) {
   if (key) keys.push_back(*key);
@@ -53,61 +45,6 @@ bool DecodeText(std::string_view in, bool final, std::size_t& used, std::vector<
 }
 
 }  // namespace
-
-std::uint16_t FunctionKey(int n, Modifiers m) {
-  const bool low = n <= 10;
-  int scan;
-  if (m.alt) scan = low ? 0x68 + n - 1 : 0x8B + n - 11;
-  else if (m.ctrl) scan = low ? 0x5E + n - 1 : 0x89 + n - 11;
-  else if (m.shift) scan = low ? 0x54 + n - 1 : 0x87 + n - 11;
-  else scan = low ? 0x3B + n - 1 : 0x85 + n - 11;
-  return Key(static_cast<std::uint8_t>(scan), 0);
-}
-
-std::uint16_t KeyFor(GreyKey key, Modifiers m) {
-  static constexpr const CursorKey* kKeys[] = {&kHome, &kUp,   &kPgUp, &kLeft, &kRight,
-                                               &kEnd,  &kDown, &kPgDn, &kIns,  &kDel};
-  return Cursor(*kKeys[static_cast<std::size_t>(key)], m);
-}
-
-std::optional<std::uint16_t> KeyForCodePoint(char32_t cp) {
-  if (cp < 0x80) return KeyForChar(static_cast<std::uint8_t>(cp));
-  if (auto code = adapter::UnicodeToCp437(cp)) return KeyForChar(*code);
-  return std::nullopt;
-}
-
-std::optional<std::uint16_t> KeyForChar(std::uint8_t ch) {
-  switch (ch) {
-    case 0x00: return Key(0x03, 0x00);      // Ctrl+@ (Ctrl+2)
-    case 0x1C: return Key(0x2B, 0x1C);      // Ctrl+backslash
-    case 0x1D: return Key(0x1B, 0x1D);      // Ctrl+]
-    case 0x1E: return Key(0x07, 0x1E);      // Ctrl+^ (Ctrl+6)
-    case 0x1F: return Key(0x0C, 0x1F);      // Ctrl+_ (Ctrl+-)
-    case 0x7F: return pc::keys::Backspace;  // what the Backspace key sends
-    default: break;
-  }
-  if (ch >= 0x80) return Key(0x00, ch);  // a character no key of the layout has, as Alt+keypad gives it
-  return pc::keys::ForAscii(static_cast<char>(ch));
-}
-
-std::optional<std::uint16_t> AltKeyForChar(std::uint8_t ch) {
-  switch (ch) {
-    case ' ': return pc::keys::Space;
-    case '\r': return Key(0x1C, 0x00);
-    case '\t': return Key(0xA5, 0x00);
-    case 0x7F:
-    case 0x08: return Key(0x0E, 0x00);
-    default: break;
-  }
-  if (ch >= 0x01 && ch <= 0x1A) ch = static_cast<std::uint8_t>('a' + ch - 1);  // Ctrl+Alt+letter
-  const auto plain = pc::keys::ForAscii(static_cast<char>(ch));
-  if (!plain || ch < 0x20) return std::nullopt;
-  const auto scan = static_cast<std::uint8_t>(*plain >> 8);
-  if (scan >= 0x02 && scan <= 0x0B) return Key(static_cast<std::uint8_t>(0x78 + scan - 0x02), 0);  // digit row
-  if (scan == 0x0C) return Key(0x82, 0);                                                           // -
-  if (scan == 0x0D) return Key(0x83, 0);                                                           // =
-  return Key(scan, 0);
-}
 
 std::optional<std::uint64_t> KeyDecoder::Deadline() const {
   if (!pending_.empty() || skipping_) return last_ + kEscTimeout;
@@ -312,26 +249,26 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
     case 'b':
     case 'c':
     case 'd': {
-      const CursorKey* arrow[] = {&kUp, &kDown, &kRight, &kLeft};
-      keys.push_back(Cursor(*arrow[fin - 'a'], Mods{second == '[', alt, second == 'O'}));
+      constexpr GreyKey kArrows[] = {GreyKey::Up, GreyKey::Down, GreyKey::Right, GreyKey::Left};
+      keys.push_back(Cursor(kArrows[fin - 'a'], Mods{second == '[', alt, second == 'O'}));
       return Step::Done;
     }
     default: break;
   }
   switch (fin) {
-    case 'A': keys.push_back(Cursor(kUp, mods)); return Step::Done;
-    case 'B': keys.push_back(Cursor(kDown, mods)); return Step::Done;
-    case 'C': keys.push_back(Cursor(kRight, mods)); return Step::Done;
-    case 'D': keys.push_back(Cursor(kLeft, mods)); return Step::Done;
-    case 'H': keys.push_back(Cursor(kHome, mods)); return Step::Done;
-    case 'F': keys.push_back(Cursor(kEnd, mods)); return Step::Done;
+    case 'A': keys.push_back(Cursor(GreyKey::Up, mods)); return Step::Done;
+    case 'B': keys.push_back(Cursor(GreyKey::Down, mods)); return Step::Done;
+    case 'C': keys.push_back(Cursor(GreyKey::Right, mods)); return Step::Done;
+    case 'D': keys.push_back(Cursor(GreyKey::Left, mods)); return Step::Done;
+    case 'H': keys.push_back(Cursor(GreyKey::Home, mods)); return Step::Done;
+    case 'F': keys.push_back(Cursor(GreyKey::End, mods)); return Step::Done;
     case 'E': keys.push_back(mods.ctrl ? Key(0x8F, 0) : Key(0x4C, 0)); return Step::Done;  // keypad 5
     case 'P':
     case 'Q':
     case 'R':
     case 'S': keys.push_back(Function(fin - 'P' + 1, mods)); return Step::Done;
     case 'Z':
-      if (second == '[') keys.push_back(mods.alt ? Key(0xA5, 0x00) : Key(0x0F, 0x00));  // Shift+Tab
+      if (second == '[') keys.push_back(pc::keyboard::KeyFor(EditKey::Tab, {.shift = true, .alt = mods.alt}));
       return Step::Done;
     case 'M':
       if (second == 'O') keys.push_back(mods.alt ? Key(0xA6, 0) : mods.ctrl ? Key(0xE0, 0x0A) : Key(0xE0, 0x0D));
@@ -345,13 +282,13 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
   if (second != '[') return Step::Done;
   switch (p[0]) {
     case 1:
-    case 7: keys.push_back(Cursor(kHome, mods)); break;
-    case 2: keys.push_back(Cursor(kIns, mods)); break;
-    case 3: keys.push_back(Cursor(kDel, mods)); break;
+    case 7: keys.push_back(Cursor(GreyKey::Home, mods)); break;
+    case 2: keys.push_back(Cursor(GreyKey::Ins, mods)); break;
+    case 3: keys.push_back(Cursor(GreyKey::Del, mods)); break;
     case 4:
-    case 8: keys.push_back(Cursor(kEnd, mods)); break;
-    case 5: keys.push_back(Cursor(kPgUp, mods)); break;
-    case 6: keys.push_back(Cursor(kPgDn, mods)); break;
+    case 8: keys.push_back(Cursor(GreyKey::End, mods)); break;
+    case 5: keys.push_back(Cursor(GreyKey::PgUp, mods)); break;
+    case 6: keys.push_back(Cursor(GreyKey::PgDn, mods)); break;
     case 11:
     case 12:
     case 13:

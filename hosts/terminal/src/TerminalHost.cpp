@@ -1,4 +1,4 @@
-#include "hosts/TerminalHost.h"
+#include "hosts/terminal/TerminalHost.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,10 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "adapter/ExitStatus.h"
-#include "hosts/SignalFreeThread.h"
+#include "hosts/common/SignalFreeThread.h"
+#include "pc/LocalTime.h"
 #include "pc/PC.h"
 
 namespace hosts {
@@ -294,14 +294,7 @@ void TerminalHost::Wait(std::uint32_t microseconds) {
   if (speed > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(microseconds / speed));
 }
 
-std::uint64_t TerminalHost::Now() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm local{};
-  ::localtime_r(&ts.tv_sec, &local);
-  const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-  return seconds * 1'000'000u + static_cast<std::uint64_t>(ts.tv_nsec / 1000);
-}
+std::uint64_t TerminalHost::Now() { return pc::LocalMicrosSinceMidnight(); }
 
 void TerminalHost::Exit(int status) {
   Shutdown();

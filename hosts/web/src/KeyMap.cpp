@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "hosts/terminal/KeyDecoder.h"
-#include "pc/Keys.h"
+#include "pc/UsKeyboard.h"
 
 namespace hosts::web {
 
+using pc::keyboard::EditKey;
+using pc::keyboard::GreyKey;
 using pc::keys::Key;
-using term::GreyKey;
 
 namespace {
 
@@ -91,40 +91,22 @@ std::optional<int> FunctionNumber(std::string_view name) {
   return n;
 }
 
+struct EditName {
+  std::string_view name;
+  EditKey key;
+};
+constexpr EditName kEdit[] = {
+    {"Enter", EditKey::Enter}, {"Escape", EditKey::Esc}, {"Backspace", EditKey::Backspace}, {"Tab", EditKey::Tab}};
+
 std::optional<std::uint16_t> NamedPress(const KeyPress& p) {
-  const term::Modifiers mods{p.shift, p.alt, p.ctrl};
-  if (auto n = FunctionNumber(p.name)) return term::FunctionKey(*n, mods);
+  const pc::keyboard::Modifiers mods{p.shift, p.alt, p.ctrl};
+  if (auto n = FunctionNumber(p.name)) return pc::keyboard::FunctionKey(*n, mods);
   if (IsKeypad(p.code)) return KeypadPress(p);
   for (const GreyName& g : kGrey)
-    if (g.name == p.name) return term::KeyFor(g.key, mods);
-  if (p.name == "Enter") return p.alt ? Key(0x1C, 0x00) : p.ctrl ? Key(0x1C, 0x0A) : pc::keys::Enter;
-  if (p.name == "Escape") return p.alt ? Key(0x01, 0x00) : pc::keys::Esc;
-  if (p.name == "Backspace") return p.alt ? Key(0x0E, 0x00) : p.ctrl ? Key(0x0E, 0x7F) : pc::keys::Backspace;
-  if (p.name == "Tab") {
-    if (p.alt) return Key(0xA5, 0x00);
-    if (p.ctrl) return Key(0x94, 0x00);
-    return p.shift ? Key(0x0F, 0x00) : pc::keys::Tab;
-  }
+    if (g.name == p.name) return pc::keyboard::KeyFor(g.key, mods);
+  for (const EditName& e : kEdit)
+    if (e.name == p.name) return pc::keyboard::KeyFor(e.key, mods);
   return std::nullopt;  // modifiers, locks, dead keys, media keys
-}
-
-// Ctrl with a key that types a character: letters give 01h-1Ah, a few
-// punctuation keys the other control codes, Space itself; the rest nothing.
-std::optional<std::uint16_t> CtrlPress(char us) {
-  if (us >= 'a' && us <= 'z') {
-    const auto plain = pc::keys::ForAscii(us);
-    return Key(static_cast<std::uint8_t>(*plain >> 8), static_cast<std::uint8_t>(us - 'a' + 1));
-  }
-  switch (us) {
-    case '[': return Key(0x1A, 0x1B);
-    case ']': return Key(0x1B, 0x1D);
-    case '\\': return Key(0x2B, 0x1C);
-    case '2': return Key(0x03, 0x00);
-    case '6': return Key(0x07, 0x1E);
-    case '-': return Key(0x0C, 0x1F);
-    case ' ': return pc::keys::Space;
-    default: return std::nullopt;
-  }
 }
 
 bool SameLetter(char32_t ch, char us) {
@@ -141,10 +123,10 @@ std::optional<std::uint16_t> KeyForPress(const KeyPress& p) {
   // on the user's layout, which types that character.
   const bool altGr = p.ctrl && p.alt && !SameLetter(p.ch, us);
   if (!altGr && us != 0) {
-    if (p.alt) return term::AltKeyForChar(static_cast<std::uint8_t>(us));
-    if (p.ctrl) return CtrlPress(us);
+    if (p.alt) return pc::keyboard::AltKeyForChar(static_cast<std::uint8_t>(us));
+    if (p.ctrl) return pc::keyboard::CtrlKeyFor(us);
   }
-  return term::KeyForCodePoint(p.ch);
+  return pc::keyboard::KeyForCodePoint(p.ch);
 }
 
 void KeysForText(std::u32string_view text, std::vector<std::uint16_t>& keys) {
@@ -155,7 +137,7 @@ void KeysForText(std::u32string_view text, std::vector<std::uint16_t>& keys) {
     } else if (ch == '\t') {
       keys.push_back(pc::keys::Tab);
     } else if (ch >= 0x20 && ch != 0x7F) {
-      if (auto key = term::KeyForCodePoint(ch)) keys.push_back(*key);
+      if (auto key = pc::keyboard::KeyForCodePoint(ch)) keys.push_back(*key);
     }
     previous = ch;
   }

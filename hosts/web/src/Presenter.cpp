@@ -1,7 +1,7 @@
 #include "hosts/web/Presenter.h"
 
-#include "hosts/ScreenDump.h"
-#include "hosts/raster/Font.h"
+#include "pictures/raster/Font.h"
+#include "pictures/text/ScreenDump.h"
 
 namespace hosts::web {
 

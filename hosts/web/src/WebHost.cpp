@@ -1,4 +1,4 @@
-#include "hosts/WebHost.h"
+#include "hosts/web/WebHost.h"
 
 #include <emscripten.h>
 

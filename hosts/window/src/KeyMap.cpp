@@ -1,18 +1,17 @@
 #include "hosts/window/KeyMap.h"
 
 #include "adapter/Utf8.h"
-#include "hosts/terminal/KeyDecoder.h"
-#include "pc/Keys.h"
+#include "pc/UsKeyboard.h"
 
 namespace hosts::window {
 
-using pc::keys::Key;
+using pc::keyboard::EditKey;
+using pc::keyboard::GreyKey;
 
 namespace {
 
-// The grey cursor and edit keys, whose words the terminal's keys share.
-std::optional<term::GreyKey> GreyKeyOf(SDL_Keycode key) {
-  using term::GreyKey;
+// The grey cursor and edit keys.
+std::optional<GreyKey> GreyKeyOf(SDL_Keycode key) {
   switch (key) {
     case SDLK_HOME: return GreyKey::Home;
     case SDLK_UP: return GreyKey::Up;
@@ -51,18 +50,13 @@ int FunctionNumber(SDL_Keycode key) {
   return 0;
 }
 
-// The control character Ctrl+`ch` types, as a terminal sends it.
-std::optional<std::uint8_t> ControlChar(SDL_Keycode ch) {
-  if (ch >= 'a' && ch <= 'z') return static_cast<std::uint8_t>(ch - 'a' + 1);
-  switch (ch) {
-    case ' ':
-    case '2':
-    case '@': return 0x00;
-    case '[': return 0x1B;
-    case '\\': return 0x1C;
-    case ']': return 0x1D;
-    case '6': return 0x1E;
-    case '-': return 0x1F;
+std::optional<EditKey> EditKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return EditKey::Enter;
+    case SDLK_ESCAPE: return EditKey::Esc;
+    case SDLK_BACKSPACE: return EditKey::Backspace;
+    case SDLK_TAB: return EditKey::Tab;
     default: return std::nullopt;
   }
 }
@@ -76,24 +70,13 @@ KeyMods ModsOf(std::uint16_t sdlMods) {
 
 std::optional<std::uint16_t> KeyForPress(SDL_Keycode key, KeyMods m) {
   if (!m.numLock) key = KeypadEditKey(key);
-  const term::Modifiers held{.shift = m.shift, .alt = m.alt, .ctrl = m.ctrl};
-  if (const int n = FunctionNumber(key)) return term::FunctionKey(n, held);
-  if (const auto grey = GreyKeyOf(key)) return term::KeyFor(*grey, held);
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return m.alt ? Key(0x1C, 0x00) : m.ctrl ? Key(0x1C, 0x0A) : pc::keys::Enter;
-    case SDLK_ESCAPE: return m.alt ? Key(0x01, 0x00) : pc::keys::Esc;
-    case SDLK_BACKSPACE: return m.alt ? Key(0x0E, 0x00) : m.ctrl ? Key(0x0E, 0x7F) : pc::keys::Backspace;
-    case SDLK_TAB:
-      return m.alt ? Key(0xA5, 0x00) : m.ctrl ? Key(0x94, 0x00) : m.shift ? Key(0x0F, 0x00) : pc::keys::Tab;
-    default: break;
-  }
+  const pc::keyboard::Modifiers held{.shift = m.shift, .alt = m.alt, .ctrl = m.ctrl};
+  if (const int n = FunctionNumber(key)) return pc::keyboard::FunctionKey(n, held);
+  if (const auto grey = GreyKeyOf(key)) return pc::keyboard::KeyFor(*grey, held);
+  if (const auto edit = EditKeyOf(key)) return pc::keyboard::KeyFor(*edit, held);
   if (key < 0x20 || key > 0x7E) return std::nullopt;  // keys that type nothing of ASCII
-  if (m.alt) return term::AltKeyForChar(static_cast<std::uint8_t>(key));
-  if (m.ctrl) {
-    if (const auto ch = ControlChar(key)) return term::KeyForChar(*ch);
-    return std::nullopt;
-  }
+  if (m.alt) return pc::keyboard::AltKeyForChar(static_cast<std::uint8_t>(key));
+  if (m.ctrl) return pc::keyboard::CtrlKeyFor(static_cast<char>(key));
   return std::nullopt;  // the text input brings it
 }
 
@@ -102,7 +85,7 @@ void KeysForText(std::string_view utf8, std::vector<std::uint16_t>& keys) {
     const adapter::Utf8Step step = adapter::DecodeUtf8(utf8, true);
     if (step.bytes == 0) break;
     if (step.kind == adapter::Utf8Step::Kind::Char) {
-      if (const auto key = term::KeyForCodePoint(step.cp)) keys.push_back(*key);
+      if (const auto key = pc::keyboard::KeyForCodePoint(step.cp)) keys.push_back(*key);
     }
     utf8.remove_prefix(step.bytes);
   }

@@ -4,7 +4,7 @@
 // and never calls SDL: the presenter looks at the frame rate while the
 // program runs and sleeps until the next blink, event or end of a wait while
 // it does not.
-#include "hosts/WindowHost.h"
+#include "hosts/window/WindowHost.h"
 
 #include <SDL2/SDL.h>
 #include <signal.h>
@@ -17,19 +17,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "adapter/ExitStatus.h"
-#include "hosts/SignalFreeThread.h"
-#include "hosts/raster/Renderer.h"
+#include "hosts/common/SignalFreeThread.h"
 #include "hosts/window/KeyMap.h"
 #include "hosts/window/Picture.h"
+#include "pc/LocalTime.h"
 #include "pc/PC.h"
 #include "pc/SettingValue.h"
+#include "pictures/raster/Renderer.h"
 
 namespace hosts {
 
@@ -178,14 +178,7 @@ class WindowHost final : public pc::Host {
     activity_ = Activity::Running;
   }
 
-  std::uint64_t Now() override {
-    timespec ts{};
-    ::clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm local{};
-    ::localtime_r(&ts.tv_sec, &local);
-    const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-    return seconds * 1'000'000u + static_cast<std::uint64_t>(ts.tv_nsec / 1000);
-  }
+  std::uint64_t Now() override { return pc::LocalMicrosSinceMidnight(); }
 
   [[noreturn]] void Exit(int status) override {
     Shutdown();

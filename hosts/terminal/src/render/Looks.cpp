@@ -5,6 +5,7 @@
 
 #include "PackedLook.h"
 #include "adapter/Cp437.h"
+#include "pc/Attributes.h"
 
 namespace hosts::term {
 
@@ -32,28 +33,9 @@ constexpr std::uint8_t kLuma[16] = {0, 19, 100, 119, 51, 70, 101, 170, 85, 104, 
 }  // namespace
 
 Look CellLook(std::uint8_t code, std::uint8_t attr, bool mono, bool blinkEnabled, bool blinkOn, ColorDepth depth) {
-  std::uint8_t fg, bg, flags = 0;
-  if (mono) {
-    // A monochrome adapter knows only off, normal and bright, plus underline.
-    const int a = attr & 0x77;
-    if (a == 0x00) {
-      fg = bg = 0;  // 00h, 08h, 80h, 88h show nothing
-    } else if (a == 0x70) {
-      fg = 0;
-      bg = (attr & 0x08) ? 15 : 7;
-    } else {
-      fg = (attr & 0x08) ? 15 : 7;
-      bg = 0;
-      if ((attr & 0x07) == 0x01) flags |= Look::kUnderline;
-    }
-  } else {
-    fg = attr & 0x0F;
-    bg = static_cast<std::uint8_t>(blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4);
-  }
-  if (blinkEnabled && (attr & 0x80) && !blinkOn) {  // off phase: foreground in background colour
-    fg = bg;
-    flags = 0;
-  }
+  const pc::AttributeLook a = pc::LookOf(attr, mono, blinkEnabled, blinkOn);
+  const std::uint8_t fg = a.fg, bg = a.bg;
+  std::uint8_t flags = a.underline ? Look::kUnderline : 0;
   Look look;
   look.glyph = code;
   const bool underline = flags & Look::kUnderline;
@@ -99,9 +81,7 @@ const std::string& GlyphUtf8(std::uint8_t code) {
 
 std::uint8_t CursorGlyphFor(const pc::CursorView& cursor, std::uint8_t cellHeight) {
   const int h = cellHeight ? cellHeight : 16;
-  auto lit = [&](int line) {
-    return cursor.split ? (line <= cursor.last || line >= cursor.first) : (line >= cursor.first && line <= cursor.last);
-  };
+  auto lit = [&](int line) { return pc::CursorLights(cursor, static_cast<unsigned>(line)); };
   if (!cursor.split) {
     if (cursor.last < h / 2) return 9;  // at the top only: the upper half
     const int lines = cursor.last - cursor.first + 1;

@@ -1,5 +1,5 @@
 // Turns the bytes a terminal sends for key presses into the BIOS keyboard's
-// key words (INT 16h AH=10h: scan code high, character low, US layout). Pure:
+// key words (pc/UsKeyboard.h: INT 16h AH=10h, US layout). Pure:
 // time comes in with the bytes, so the Esc timeout can be tested at its edge.
 #pragma once
 
@@ -50,25 +50,5 @@ class KeyDecoder {
   bool pasteCr_ = false;    // the last pasted character was CR (a CR LF is one Enter)
   bool skipping_ = false;   // in the rest of a sequence too long to keep: drop up to its final byte
 };
-
-// Modifier keys held down with a key.
-struct Modifiers {
-  bool shift = false, alt = false, ctrl = false;
-};
-
-// F1-F12 with modifiers (Alt over Ctrl over Shift), as AH=10h reports them.
-std::uint16_t FunctionKey(int n, Modifiers m);
-
-// The grey cursor and edit keys with modifiers (Shift gives the plain key).
-enum class GreyKey : std::uint8_t { Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del };
-std::uint16_t KeyFor(GreyKey key, Modifiers m);
-
-// The key for one character typed (ASCII, or a CP437 code above 7Fh); nullopt
-// for one no key gives.
-std::optional<std::uint16_t> KeyForChar(std::uint8_t ch);
-// The key for a character typed as Unicode: KeyForChar of its CP437 code.
-std::optional<std::uint16_t> KeyForCodePoint(char32_t cp);
-// The key Alt+`ch` gives (ch ASCII).
-std::optional<std::uint16_t> AltKeyForChar(std::uint8_t ch);
 
 }  // namespace hosts::term

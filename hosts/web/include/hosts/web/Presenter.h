@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/raster/Renderer.h"
 #include "pc/Display.h"
 #include "pc/PC.h"
+#include "pictures/raster/Renderer.h"
 
 namespace hosts::web {
 

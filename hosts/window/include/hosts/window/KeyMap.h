@@ -1,6 +1,6 @@
 // Key presses and typed text of a window (SDL) as the BIOS keyboard's key
-// words (INT 16h AH=10h, US layout), the same words the terminal host gives
-// for the same keys. Pure: no window needed.
+// words (pc/UsKeyboard.h: INT 16h AH=10h, US layout), the words every host
+// gives for the same keys. Pure: no window needed.
 #pragma once
 
 #include <SDL2/SDL_keycode.h>

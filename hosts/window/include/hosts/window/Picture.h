@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/raster/Renderer.h"
+#include "pictures/raster/Renderer.h"
 
 namespace hosts::window {
 

@@ -1,0 +1,91 @@
+// A host with no screen and no person: keys come from a script, time from a
+// virtual clock that a wait advances at once. For tests of programs and of
+// their screens.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "pc/Host.h"
+
+namespace hosts {
+
+// Thrown by ReadKey when the program asks for a key the script does not have.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown by Exit when exits are caught (CatchExit), so a test can run a whole
+// program in its own process and look at the status.
+class ProgramExit : public std::exception {
+ public:
+  explicit ProgramExit(int status) : status_(status) {}
+  int status() const { return status_; }
+  const char* what() const noexcept override { return "program exit"; }
+
+ private:
+  int status_;
+};
+
+class HeadlessHost : public pc::Host {
+ public:
+  explicit HeadlessHost(pc::TimeOfDay start = {});
+
+  // --- the script -----------------------------------------------------------
+  void Keys(std::initializer_list<std::uint16_t> keys);
+  void Key(std::uint16_t key);
+  // One key per character (see pc::keys::ForAscii); throws
+  // std::invalid_argument for a character no key types.
+  void Type(std::string_view text);
+  // Keys in the words of VUPC_KEYS (hosts/headless/KeyScript.h): "down down enter
+  // \"Bob\" f1 esc". Throws std::invalid_argument for a bad word.
+  void Script(std::string_view words);
+  std::size_t KeysLeft() const { return script_.size(); }
+  std::size_t KeysRead() const { return keysRead_; }
+
+  // Runs just before each key is handed to the program, with the number of
+  // keys handed out before it: the place to look at a screen the program is
+  // waiting on.
+  void OnKeyRead(std::function<void(std::size_t index)> hook) { onKeyRead_ = std::move(hook); }
+  // Runs at the start of each wait, before the clock advances: the screen
+  // stands still for `microseconds` from Elapsed() on (recordings).
+  void OnWait(std::function<void(std::uint32_t microseconds)> hook) { onWait_ = std::move(hook); }
+
+  // --- the clock --------------------------------------------------------------
+  // Every wait asked for, in microseconds, in order (zero waits included).
+  const std::vector<std::uint32_t>& Waits() const { return waits_; }
+  void ClearWaits() { waits_.clear(); }
+  // Microseconds the clock has advanced since the host was made.
+  std::uint64_t Elapsed() const { return elapsed_; }
+  void Advance(std::uint64_t microseconds) { elapsed_ += microseconds; }
+
+  // --- the end ----------------------------------------------------------------
+  // When on, Exit throws ProgramExit instead of ending the process.
+  void CatchExit(bool on) { catchExit_ = on; }
+
+  // pc::Host
+  std::uint16_t ReadKey() override;
+  std::optional<std::uint16_t> PeekKey() override;
+  void Wait(std::uint32_t microseconds) override;
+  std::uint64_t Now() override;
+  [[noreturn]] void Exit(int status) override;
+
+ private:
+  std::deque<std::uint16_t> script_;
+  std::size_t keysRead_ = 0;
+  std::function<void(std::size_t)> onKeyRead_;
+  std::function<void(std::uint32_t)> onWait_;
+  std::vector<std::uint32_t> waits_;
+  std::uint64_t start_;
+  std::uint64_t elapsed_ = 0;
+  bool catchExit_ = false;
+};
+
+}  // namespace hosts

@@ -1,5 +1,0 @@
-// Test programs: the program's own PC runs headless, with an empty key script.
-#include "hosts/HeadlessHost.h"
-#include "hosts/ProgramMachine.h"
-
-std::unique_ptr<pc::Host> hosts::CreateProgramHost() { return std::make_unique<hosts::HeadlessHost>(); }

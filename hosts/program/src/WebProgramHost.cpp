@@ -1,5 +1,0 @@
-// The WebAssembly build: the program's PC is shown on the web page.
-#include "hosts/ProgramMachine.h"
-#include "hosts/WebHost.h"
-
-std::unique_ptr<pc::Host> hosts::CreateProgramHost() { return std::make_unique<hosts::WebHost>(); }

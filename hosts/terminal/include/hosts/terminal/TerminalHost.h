@@ -1,0 +1,111 @@
+// The emulated PC in a real terminal: the screen drawn with colours and
+// CP437 glyphs, keys from the keyboard, time from the wall clock. The default
+// host of a program (see machine/src/ProgramHost.cpp).
+//
+// Nothing happens when the host is made (that is during static
+// initialisation): the terminal is set up on the first change of the display,
+// the first key read or the first wait, so a program that fails before it
+// shows anything still writes to a normal standard output.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hosts/terminal/FramePacer.h"
+#include "hosts/terminal/KeyDecoder.h"
+#include "hosts/terminal/Probe.h"
+#include "hosts/terminal/Recording.h"
+#include "hosts/terminal/Renderer.h"
+#include "hosts/terminal/Session.h"
+#include "hosts/terminal/Settings.h"
+#include "pc/Display.h"
+#include "pc/Host.h"
+
+namespace pc {
+class PC;
+}
+
+namespace hosts {
+
+struct TerminalOptions {
+  int inFd = 0;
+  int outFd = 1;
+  term::Settings settings = term::SettingsFromEnvironment();
+  bool handleSignals = true;
+  int probeWaitMs = term::TerminalProbe::kWaitMs;        // how long to wait for the terminal's answers at start
+  std::string recordPath = RecordPathFromEnvironment();  // VUPC_RECORD (see Recording.h); empty: none
+  static std::string RecordPathFromEnvironment();
+};
+
+class TerminalHost : public pc::Host {
+ public:
+  explicit TerminalHost(TerminalOptions options = {});
+  ~TerminalHost() override;
+
+  void Attach(pc::PC* pc) override;
+  std::uint16_t ReadKey() override;
+  std::optional<std::uint16_t> PeekKey() override;
+  void Wait(std::uint32_t microseconds) override;
+  std::uint64_t Now() override;
+  [[noreturn]] void Exit(int status) override;
+
+  // Shows the PC's display now if the terminal does not show it yet (sets the
+  // terminal up first), regardless of the frame cap.
+  void Flush();
+  // Stops presenting and gives the terminal back. Idempotent.
+  void Shutdown();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void Present();
+  // Draws what changed; `force` sets the terminal up even if the display has
+  // not changed yet. Needs mutex_.
+  void Update(bool force, bool capped);
+  bool EnsureStarted();
+  // Asks the terminal what it can do (see Probe.h) and sets the renderer so.
+  void AskTerminal();
+  void FeedInput(bool block);
+  [[noreturn]] void Fail(const std::string& message, int status);
+
+  const TerminalOptions options_;
+  const Clock::time_point epoch_ = Clock::now();
+
+  std::mutex mutex_;  // everything below that is not atomic
+  term::Session session_;
+  term::Renderer renderer_;
+  pc::Display display_;
+  pc::Display previous_;     // the display of the frame before, for what changed
+  term::Viewport viewport_;  // the part shown on a terminal smaller than the screen
+  std::string frame_;
+  std::atomic<pc::PC*> pc_{nullptr};
+  std::uint64_t attachVersion_ = 0;
+  std::uint64_t shownVersion_ = 0;
+  bool haveDisplay_ = false;
+  bool started_ = false;
+  bool finished_ = false;
+  term::FramePacer pacer_;
+  term::Recording recording_;
+  std::string earlyInput_;  // bytes read while asking the terminal, for the key decoder
+
+  // Keys: only the program's thread reads them.
+  term::KeyDecoder decoder_;
+  std::deque<std::uint16_t> keys_;
+  std::vector<std::uint16_t> decoded_;
+
+  std::thread presenter_;
+  std::atomic<bool> stop_{false};
+  int stopPipe_[2] = {-1, -1};
+};
+
+// The host of the program's own PC, configured from the environment.
+std::unique_ptr<pc::Host> MakeTerminalHost();
+
+}  // namespace hosts

@@ -1,0 +1,80 @@
+// Key scripts in words (VUPC_KEYS): each word as the key the BIOS reports.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/KeyScript.h"
+#include "pc/Keys.h"
+
+namespace {
+
+using Keys = std::vector<std::uint16_t>;
+
+TEST(KeyScript, WordsBecomeTheKeysTheBiosReports) {
+  struct Case {
+    const char* script;
+    Keys keys;
+  };
+  namespace k = pc::keys;
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"  # nothing but a comment\n", {}},
+      {"Enter ESC space tab backspace", {k::Enter, k::Esc, k::Space, k::Tab, k::Backspace}},
+      {"up down left right home end pgup pgdn ins del",
+       {k::Up, k::Down, k::Left, k::Right, k::Home, k::End, k::PgUp, k::PgDn, k::Ins, k::Del}},
+      {"f1 f10 f11 f12", {k::F(1), k::F(10), k::F(11), k::F(12)}},
+      {"shift+f1 ctrl+f2 alt+f10 alt+f12 shift+tab", {0x5400, 0x5F00, 0x7100, 0x8C00, 0x0F00}},
+      {"alt+x ALT+A alt+1 alt+0 alt+- alt+= alt+[", {0x2D00, 0x1E00, 0x7800, 0x8100, 0x8200, 0x8300, 0x1A00}},
+      {"ctrl+c ctrl+left alt+up", {0x2E03, 0x73E0, 0x9800}},
+      {"alt+! alt+_ alt++", {0x7800, 0x8200, 0x8300}},  // Alt with the key under a shifted character, as typed
+      {"a A 1 ! * #", {0x1E61, 0x1E41, 0x0231, 0x0221, 0x092A}},  // "#" begins a comment, not a key
+      {"\"Hi!\"", {0x2348, 0x1769, 0x0221}},
+      {"\"a \\\"b\\\\\"", {0x1E61, k::Space, 0x2822, 0x3062, 0x2B5C}},
+      {"\"é\"", {0x0082}},  // beyond ASCII: scan code 0, the CP437 code
+      {"enter*3 \"ab\"*2 0x1c0d", {k::Enter, k::Enter, k::Enter, 0x1E61, 0x3062, 0x1E61, 0x3062, 0x1C0D}},
+  };
+  for (const Case& c : cases) {
+    const auto script = hosts::ParseKeyScript(c.script);
+    EXPECT_EQ(script.error, "") << c.script;
+    EXPECT_EQ(script.keys, c.keys) << c.script;
+  }
+}
+
+TEST(KeyScript, BadWordsAreRefusedWithTheirLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"enter\nentr", "unknown key \"entr\" (line 2)"},
+      {"f13", "unknown key \"f13\" (line 1)"},
+      {"ctrl+1", "unknown key \"ctrl+1\" (line 1)"},
+      {"\"open", "a text without its closing \" (line 1)"},
+      {"\"€\"", "no key types a character code page 437 does not have in \"\\xE2\\x82\\xAC\" (line 1)"},
+      {"enter*", "\"*\" is not a repeat count (1 to 100000) (line 1)"},
+      {"enter*0x2", "\"*0x2\" is not a repeat count (1 to 100000) (line 1)"},
+      {"x*1000000", "\"*1000000\" is not a repeat count (1 to 100000) (line 1)"},
+      {"0x1g00", "unknown key \"0x1g00\" (line 1)"},
+  };
+  for (const Case& c : cases) {
+    const auto script = hosts::ParseKeyScript(c.script);
+    EXPECT_EQ(script.error, c.error) << c.script;
+    EXPECT_TRUE(script.keys.empty()) << c.script;
+  }
+}
+
+// The same words straight into a headless host's script, for C++ tests.
+TEST(KeyScript, AHeadlessHostTakesTheWords) {
+  hosts::HeadlessHost host;
+  host.Script("down \"ok\" esc*2");
+  EXPECT_EQ(host.KeysLeft(), 5u);
+  EXPECT_EQ(host.ReadKey(), pc::keys::Down);
+  EXPECT_EQ(host.ReadKey(), 0x186F);
+  EXPECT_THROW(host.Script("enter entr"), std::invalid_argument);
+  EXPECT_EQ(host.KeysLeft(), 3u);  // a bad script adds nothing
+}
+
+}  // namespace
