@@ -115,8 +115,10 @@ void PC::KeyboardInterrupt(adapter::Registers& r) {
       for (;;) {
         if (!m.BufferedKey(false)) {
           // The host's next key is typed now, into the buffer, where a program
-          // that looks at the BIOS data area sees it too.
+          // that looks at the BIOS data area sees it too. No key: what else
+          // happened meanwhile comes in.
           if (host_.PeekKey()) m.KeyTyped(host_.ReadKey());
+          else TakeInput();
         }
         const auto key = m.BufferedKey(false);
         if (!key) return SetZero(r, true);

@@ -23,7 +23,7 @@ struct MouseState {
   std::uint8_t buttons = 0;  // bit 0 left, 1 right, 2 middle: down now
 
   struct Count {
-    std::uint16_t times = 0;  // since the program last asked
+    std::uint16_t times = 0;     // since the program last asked
     std::uint16_t x = 0, y = 0;  // where it happened last
   };
   std::array<Count, 3> presses{}, releases{};

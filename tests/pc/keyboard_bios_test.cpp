@@ -55,7 +55,7 @@ TEST(KeyboardBuffer, FullDropsTheKey) {
   hosts::HeadlessMachine m;
   std::vector<InputEvent> typed;
   for (std::uint8_t i = 0; i < 16; ++i) typed.push_back(InputEvent::KeyPress(static_cast<std::uint16_t>(0x1E00 + i)));
-  m.host().Input(typed);
+  m.host().Send(typed);
   m.host().Key(kC);
   EXPECT_EQ(Call(0x16, 0x0500, 0, kB).AL(), 1);  // full after fifteen: AH=05h cannot stuff either
   for (std::uint16_t i = 0; i < 15; ++i) EXPECT_EQ(Call(0x16, 0x1000).AX, 0x1E00 + i);
@@ -65,7 +65,8 @@ TEST(KeyboardBuffer, FullDropsTheKey) {
 }
 
 TEST(KeyboardBuffer, HeadOrTailOutsideStartsItAgainEmpty) {
-  for (const std::uint16_t bad : {std::uint16_t{0x0000}, std::uint16_t{0x001F}, std::uint16_t{0x003E}, std::uint16_t{0xFFFE}}) {
+  for (const std::uint16_t bad :
+       {std::uint16_t{0x0000}, std::uint16_t{0x001F}, std::uint16_t{0x003E}, std::uint16_t{0xFFFE}}) {
     hosts::HeadlessMachine m;
     adapter::SetMemW(0x40, 0x1C, bad);
     const std::uint16_t before = adapter::MemW(0x40, bad);
@@ -106,7 +107,7 @@ TEST(ShiftFlags, FollowTheKeysTheHostReportsHeld) {
       {"the keypad's 0 does not", InputEvent::KeyPress(0x5230, held::kNumLock), 0xE0, 0x20E0, 0xE0, 0x20, 0x10},
   };
   for (const Case& c : cases) {
-    m.host().Input({c.event});
+    m.host().Send({c.event});
     EXPECT_EQ(Call(0x16, 0x0200).AL(), c.ah02) << c.what;
     EXPECT_EQ(Call(0x16, 0x1200).AX, c.ah12) << c.what;
     EXPECT_EQ(Bda(0x17), c.bda17) << c.what;

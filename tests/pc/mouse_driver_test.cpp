@@ -78,10 +78,10 @@ TEST(MouseDriver, AnswersAsTheDriversOfTheEraDo) {
 TEST(MouseDriver, CountsPressesReleasesAndMotionFromTheHost) {
   hosts::HeadlessMachine m;
   Mouse({0x0000, 0, 0, 0});
-  m.host().Input({InputEvent::PointerAtCell(4, 9), InputEvent::ButtonDown(MouseButton::Left)});
-  m.host().Input({InputEvent::PointerAtCell(6, 20), InputEvent::ButtonUp(MouseButton::Left)});
-  m.host().Input({InputEvent::ButtonDown(MouseButton::Right), InputEvent::ButtonDown(MouseButton::Left)});
-  m.host().Input({InputEvent::ButtonUp(MouseButton::Left)});
+  m.host().Send({InputEvent::PointerAtCell(4, 9), InputEvent::ButtonDown(MouseButton::Left)});
+  m.host().Send({InputEvent::PointerAtCell(6, 20), InputEvent::ButtonUp(MouseButton::Left)});
+  m.host().Send({InputEvent::ButtonDown(MouseButton::Right), InputEvent::ButtonDown(MouseButton::Left)});
+  m.host().Send({InputEvent::ButtonUp(MouseButton::Left)});
   EXPECT_EQ(Hex(Mouse({0x0003, 0, 0, 0})), Hex({0x0003, 2, 160, 48}));  // the right one still down
   EXPECT_EQ(Hex(Mouse({0x0005, 0, 0, 0})), Hex({0x0002, 2, 160, 48}));  // two left presses, the last here
   EXPECT_EQ(Hex(Mouse({0x0005, 0, 0, 0})), Hex({0x0002, 0, 160, 48}));  // counted since last asked
@@ -90,9 +90,9 @@ TEST(MouseDriver, CountsPressesReleasesAndMotionFromTheHost) {
   EXPECT_EQ(Hex(Mouse({0x0006, 1, 0, 0})), Hex({0x0002, 0, 0, 0}));
 
   // Motion in mickeys: 8 to 8 pixels across, 16 down, by default.
-  m.host().Input({InputEvent::PointerAt(100, 50)});
+  m.host().Send({InputEvent::PointerAt(100, 50)});
   Mouse({0x000B, 0, 0, 0});
-  m.host().Input({InputEvent::PointerAt(116, 42)});
+  m.host().Send({InputEvent::PointerAt(116, 42)});
   EXPECT_EQ(Hex(Mouse({0x000B, 0, 0, 0})), Hex({0x000B, 0, 16, 0xFFF0}));
   EXPECT_EQ(Hex(Mouse({0x000B, 0, 0, 0})), Hex({0x000B, 0, 0, 0}));
 }
@@ -108,7 +108,7 @@ TEST(MouseDriver, TextCursorIsTheCellUnderItThroughTheMasks) {
   Mouse({0x0004, 0, 6 * 8, 3 * 8});
   EXPECT_EQ(CellAt(3, 5), 0x1F41);  // put back before the move
   EXPECT_EQ(CellAt(3, 6), 0x0720 ^ 0x7700);
-  m.host().Input({InputEvent::PointerAtCell(10, 10)});
+  m.host().Send({InputEvent::PointerAtCell(10, 10)});
   Mouse({0x0003, 0, 0, 0});  // the host's pointer moves it
   EXPECT_EQ(CellAt(3, 6), 0x0720);
   EXPECT_EQ(CellAt(10, 10), 0x7020);
@@ -150,7 +150,7 @@ TEST(MouseDriver, PutsTheCellBackBeforeTheModeOrTheFontChanges) {
     Mouse({0x0004, 0, 5 * 8, 3 * 8});
     Mouse({0x0001, 0, 0, 0});
     Call(0x10, static_cast<std::uint16_t>(call));
-    const std::uint16_t left = call == 0x0003 ? 0x0720 : 0x1F41;  // what the change leaves in the cell
+    const std::uint16_t left = call == 0x0003 ? 0x0720 : 0x1F41;            // what the change leaves in the cell
     EXPECT_EQ(CellAt(3, 5), (left & 0x77FF) ^ 0x7700) << std::hex << call;  // drawn again on the new screen
     Mouse({0x0002, 0, 0, 0});
     EXPECT_EQ(CellAt(3, 5), left) << std::hex << call;

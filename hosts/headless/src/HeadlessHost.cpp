@@ -51,20 +51,17 @@ void HeadlessHost::Script(const KeyScript& script) {
   }
 }
 
+void HeadlessHost::HappenNext() {
+  pending_.insert(pending_.end(), script_.front().events.begin(), script_.front().events.end());
+  script_.pop_front();
+  ++inputTaken_;
+}
+
 void HeadlessHost::SkipInput() {
-  while (!script_.empty() && !script_.front().events.empty()) {
-    pending_.insert(pending_.end(), script_.front().events.begin(), script_.front().events.end());
-    script_.pop_front();
-    ++inputTaken_;
-  }
+  while (!script_.empty() && !script_.front().events.empty()) HappenNext();
 }
 
 std::optional<pc::InputEvent> HeadlessHost::TakeInput() {
-  if (pending_.empty() && !script_.empty() && !script_.front().events.empty()) {
-    pending_.assign(script_.front().events.begin(), script_.front().events.end());
-    script_.pop_front();
-    ++inputTaken_;
-  }
   if (pending_.empty()) return std::nullopt;
   const pc::InputEvent e = pending_.front();
   pending_.pop_front();
@@ -85,8 +82,18 @@ std::uint16_t HeadlessHost::ReadKey() {
 }
 
 std::optional<std::uint16_t> HeadlessHost::PeekKey() {
+  if (InputIsNext()) {  // the program looks and finds no key: the mouse's turn
+    HappenNext();
+    return std::nullopt;
+  }
   if (script_.empty() || !script_.front().events.empty()) return std::nullopt;
   return script_.front().key;
+}
+
+std::optional<std::uint16_t> HeadlessHost::AwaitInput() {
+  if (!InputIsNext()) return ReadKey();
+  HappenNext();
+  return std::nullopt;
 }
 
 void HeadlessHost::Wait(std::uint32_t microseconds) {

@@ -52,8 +52,8 @@ bool ParseMouseWord(std::string_view word, std::vector<pc::InputEvent>& events, 
       error = "the mouse word " + pc::QuotedSetting(word) + " needs @ROW,COLUMN (1 to 255)";
       return true;
     }
-    events.push_back(pc::InputEvent::PointerAtCell(static_cast<std::uint16_t>(row - 1),
-                                                   static_cast<std::uint16_t>(col - 1)));
+    events.push_back(
+        pc::InputEvent::PointerAtCell(static_cast<std::uint16_t>(row - 1), static_cast<std::uint16_t>(col - 1)));
   } else if (action == "move") {
     error = "the mouse word " + pc::QuotedSetting(word) + " needs @ROW,COLUMN";
     return true;

@@ -92,8 +92,9 @@ class ScriptedHost final : public HeadlessHost {
   static constexpr std::size_t kLooksBeforeEnd = 1'000'000;
 
   std::optional<std::uint16_t> PeekKey() override {
+    if (InputIsNext() && pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
     const auto key = HeadlessHost::PeekKey();
-    if (key) return key;
+    if (key || InputIsNext() || KeysLeft() != 0) return key;
     if (++emptyLooks_ == kLooksBeforeEnd) {
       if (pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
       std::fprintf(stderr,
@@ -105,10 +106,11 @@ class ScriptedHost final : public HeadlessHost {
     return std::nullopt;
   }
 
-  // A mouse word is a prompt too: the screen as the program is about to take it.
-  std::optional<pc::InputEvent> TakeInput() override {
+  // A mouse word is a prompt too: the screen the program looks for input on
+  // when it happens.
+  std::optional<std::uint16_t> AwaitInput() override {
     if (InputIsNext() && pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
-    return HeadlessHost::TakeInput();
+    return HeadlessHost::AwaitInput();
   }
 
   [[noreturn]] void Exit(int status) override {
