@@ -25,6 +25,7 @@ inline constexpr std::uint8_t kVideoBios = 0x10;
 inline constexpr std::uint8_t kSystemServices = 0x15;
 inline constexpr std::uint8_t kKeyboardBios = 0x16;
 inline constexpr std::uint8_t kDos = 0x21;
+inline constexpr std::uint8_t kMouseDriver = 0x33;
 
 // Byte offset of cell (Row, Col) in 16-bit arithmetic, 80 cells a row: row or
 // column 0 counts as -1. Unsigned wrap-around modulo 2^32 leaves the low 16

@@ -57,7 +57,7 @@ class ScriptedHost final : public HeadlessHost {
   ScriptedHost() {
     const KeyScript script = KeyScriptFromSetting(Setting("VUPC_KEYS"));
     if (!script.error.empty()) Refuse("VUPC_KEYS: " + script.error);
-    for (const std::uint16_t key : script.keys) Key(key);
+    Script(script);
     snapshots_ = Setting("VUPC_SNAPSHOTS");
     if (!snapshots_.empty()) PrepareDirectory("VUPC_SNAPSHOTS", snapshots_, "txt");
     pictures_ = Setting("VUPC_PNG");
@@ -77,12 +77,11 @@ class ScriptedHost final : public HeadlessHost {
   void Attach(pc::PC* pc) override { pc_ = pc; }
 
   std::uint16_t ReadKey() override {
-    const std::size_t prompt = KeysRead() + 1;
-    if (pc_ != nullptr) Look(prompt, pc_->Snapshot());
+    if (pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
     if (KeysLeft() == 0) {
       std::fprintf(stderr,
                    "VUPC_KEYS: the key script ran out: the program asks for key %zu and the script has %zu key%s\n",
-                   prompt, KeysRead(), KeysRead() == 1 ? "" : "s");
+                   KeysRead() + 1, KeysRead(), KeysRead() == 1 ? "" : "s");
       End(adapter::kExitScriptRanOut);
     }
     return HeadlessHost::ReadKey();
@@ -93,18 +92,25 @@ class ScriptedHost final : public HeadlessHost {
   static constexpr std::size_t kLooksBeforeEnd = 1'000'000;
 
   std::optional<std::uint16_t> PeekKey() override {
+    if (InputIsNext() && pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
     const auto key = HeadlessHost::PeekKey();
-    if (key) return key;
+    if (key || InputIsNext() || KeysLeft() != 0) return key;
     if (++emptyLooks_ == kLooksBeforeEnd) {
-      const std::size_t prompt = KeysRead() + 1;
-      if (pc_ != nullptr) Look(prompt, pc_->Snapshot());
+      if (pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
       std::fprintf(stderr,
                    "VUPC_KEYS: the key script ran out: the program keeps looking for key %zu (%zu times) and the "
                    "script has %zu key%s\n",
-                   prompt, emptyLooks_, KeysRead(), KeysRead() == 1 ? "" : "s");
+                   KeysRead() + 1, emptyLooks_, KeysRead(), KeysRead() == 1 ? "" : "s");
       End(adapter::kExitScriptRanOut);
     }
     return std::nullopt;
+  }
+
+  // A mouse word is a prompt too: the screen the program looks for input on
+  // when it happens.
+  std::optional<std::uint16_t> AwaitInput() override {
+    if (InputIsNext() && pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
+    return HeadlessHost::AwaitInput();
   }
 
   [[noreturn]] void Exit(int status) override {
@@ -193,7 +199,7 @@ class ScriptedHost final : public HeadlessHost {
   bool EndIsExpected() {
     if (!expecting_) return true;
     expecting_ = false;  // said once
-    const std::size_t shown = KeysRead();
+    const std::size_t shown = StepsTaken();
     const auto next = expected_.upper_bound(shown);
     if (next == expected_.end()) return true;
     std::fprintf(stderr, "VUPC_EXPECT: the program ended after prompt %zu; %s expects prompt %zu\n", shown,

@@ -1,6 +1,9 @@
 // The interrupt entry: INT 10h goes to the video BIOS under the PC's lock; the
 // keyboard, wait, clock and DOS services ask the host, never holding the lock
 // while the host blocks, so a host can keep presenting the screen meanwhile.
+// The keyboard and mouse services first take what the host has seen of the
+// keyboard and the mouse (Host::TakeInput): input reaches the PC as often as
+// the program asks for it.
 #include <cstdlib>
 #include <optional>
 
@@ -67,14 +70,92 @@ void SetZero(adapter::Registers& r, bool on) {
 
 }  // namespace
 
+void PC::TakeInput() {
+  bool changed = false;
+  while (const auto e = host_.TakeInput()) {
+    switch (e->kind) {
+      case InputEvent::Kind::Key:
+        impl_->SetHeld(e->held, e->locks);
+        impl_->KeyTyped(e->key);
+        break;
+      case InputEvent::Kind::Modifiers: impl_->SetHeld(e->held, e->locks); break;
+      case InputEvent::Kind::Break:
+        impl_->SetBda(bda::kBreakFlag, static_cast<std::uint8_t>(impl_->Bda(bda::kBreakFlag) | 0x80));
+        (void)impl_->BufferKey(0x0000);
+        break;
+      default: changed = impl_->MouseInput(*e) || changed; break;
+    }
+  }
+  if (changed) Changed();
+}
+
+void PC::KeyboardInterrupt(adapter::Registers& r) {
+  Impl& m = *impl_;
+  TakeInput();
+  switch (r.AH()) {
+    case 0x00:
+    case 0x10:
+      for (;;) {
+        if (const auto key = m.BufferedKey(true)) {
+          if (r.AH() == 0x10) {
+            r.AX = *key;
+            return;
+          }
+          if (const auto standard = StandardKey(*key)) {
+            r.AX = *standard;
+            return;
+          }
+          continue;  // an enhanced-only key: AH=00h drops it
+        }
+        if (const auto key = host_.AwaitInput()) m.KeyTyped(*key);
+        TakeInput();
+      }
+    case 0x01:
+    case 0x11:
+      for (;;) {
+        if (!m.BufferedKey(false)) {
+          // The host's next key is typed now, into the buffer, where a program
+          // that looks at the BIOS data area sees it too. No key: what else
+          // happened meanwhile comes in.
+          if (host_.PeekKey()) m.KeyTyped(host_.ReadKey());
+          else TakeInput();
+        }
+        const auto key = m.BufferedKey(false);
+        if (!key) return SetZero(r, true);
+        if (r.AH() == 0x11) {
+          r.AX = *key;
+          return SetZero(r, false);
+        }
+        if (const auto standard = StandardKey(*key)) {
+          r.AX = *standard;
+          return SetZero(r, false);
+        }
+        (void)m.BufferedKey(true);  // drop the enhanced-only key, as AH=00h would
+      }
+    case 0x02: r.AL() = m.Bda(bda::kShiftFlags); return;
+    case 0x12: {
+      const std::uint8_t flags2 = m.Bda(bda::kShiftFlags2), right = m.Bda(bda::kKeyboardFlags);
+      r.AL() = m.Bda(bda::kShiftFlags);
+      r.AH() = static_cast<std::uint8_t>((flags2 & 0x73) | (right & 0x0C) | (flags2 & 0x04 ? 0x80 : 0));
+      return;
+    }
+    case 0x05: r.AL() = m.BufferKey(r.CX) ? 0x00 : 0x01; return;  // a key stuffed in: 1 when full
+    default: return;
+  }
+}
+
 void PC::Interrupt(std::uint8_t interrupt, adapter::Registers& r) {
   switch (interrupt) {
     case 0x10: {
-      bool changed = false;
+      // The mouse cursor's cell is put back before the mode or the font
+      // changes, and the cursor drawn again on the new screen.
+      const bool geometry = r.AH() == 0x00 || r.AH() == 0x11;
+      bool changed = geometry && impl_->ConcealMouse();
       {
         std::lock_guard lock(impl_->mutex);
-        changed = impl_->VideoInterrupt(r);
+        changed = impl_->VideoInterrupt(r) || changed;
       }
+      if (geometry) changed = impl_->RevealMouse() || changed;
       if (changed) Changed();
       return;
     }
@@ -87,35 +168,11 @@ void PC::Interrupt(std::uint8_t interrupt, adapter::Registers& r) {
         r.SetCarry(true);
       }
       return;
-    case 0x16:
-      switch (r.AH()) {
-        case 0x00:
-          for (;;) {
-            if (auto key = StandardKey(host_.ReadKey())) {
-              r.AX = *key;
-              return;
-            }
-          }
-        case 0x10: r.AX = host_.ReadKey(); return;
-        case 0x01:
-          for (;;) {
-            const auto next = host_.PeekKey();
-            if (!next) return SetZero(r, true);
-            if (auto key = StandardKey(*next)) {
-              r.AX = *key;
-              return SetZero(r, false);
-            }
-            (void)host_.ReadKey();  // drop the enhanced-only key, as AH=00h would
-          }
-        case 0x11: {
-          const auto next = host_.PeekKey();
-          if (next) r.AX = *next;
-          return SetZero(r, !next);
-        }
-        case 0x02:
-        case 0x12: r.AL() = 0x00; return;  // no shift key is held
-        default: return;
-      }
+    case 0x16: return KeyboardInterrupt(r);
+    case 0x33:
+      TakeInput();
+      if (impl_->MouseInterrupt(r)) Changed();
+      return;
     case 0x1A: {
       const auto now = host_.Now() % kMicrosPerDay;
       if (r.AH() == 0x00) {  // timer ticks since midnight, 1193180 / 65536 per second

@@ -93,6 +93,11 @@ MachineConfig ConfigFromEnvironment(std::string& error) {
     }
     config.cursor = static_cast<std::uint16_t>(n);
   }
+  if (auto v = get("VUPC_MOUSE"); !v.empty()) {
+    if (v == "on") config.mouse = true;
+    else if (v == "off") config.mouse = false;
+    else return fail("VUPC_MOUSE: " + QuotedSetting(v) + " is not on or off");
+  }
   if (auto problem = Validate(config); !problem.empty()) return fail("VUPC settings: " + problem);
   return config;
 }

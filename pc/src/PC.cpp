@@ -53,9 +53,10 @@ void PC::Impl::Snapshot(Display& d) const {
   d.cells.resize(count);
   // Little-endian cells are the bytes of video memory as they lie.
   LoadVram(static_cast<std::uint32_t>(startAddress) * 2, count * 2, reinterpret_cast<std::uint8_t*>(d.cells.data()));
-  const auto index = static_cast<std::uint16_t>(cursorAddress - startAddress);
+  const auto address = mouseCrtc ? mouseCrtc->address : cursorAddress;
+  const auto index = static_cast<std::uint16_t>(address - startAddress);
   if (index < count) {
-    d.cursor = ShownCursor(kind, cursor, cellHeight);
+    d.cursor = ShownCursor(kind, mouseCrtc ? mouseCrtc->lines : cursor, cellHeight);
     d.cursor.row = static_cast<std::uint8_t>(index / cols);
     d.cursor.col = static_cast<std::uint8_t>(index % cols);
   }
@@ -81,6 +82,8 @@ PC::PC(const MachineConfig& config, Host& host)
     m.SetBda(bda::kVideoControl, 0x60);
     m.SetBda(bda::kVideoSwitches, 0x09);
   }
+  m.ResetKeyboard();
+  m.mouse.present = config.mouse;
   m.SetMode(config.mode);
   if (config.rows != 25) m.LoadRomFont(8);
   if (config.cursor) {

@@ -7,12 +7,16 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "AtomicBytes.h"
 #include "CursorShape.h"
+#include "MouseDriver.h"
 #include "adapter/BiosDataArea.h"
 #include "adapter/Registers.h"
+#include "pc/Input.h"
 #include "pc/PC.h"
 
 namespace pc {
@@ -112,6 +116,28 @@ struct PC::Impl {
 
   void Snapshot(Display& into) const;
 
+  // --- the keyboard BIOS (KeyboardBios.cpp): buffer and shift flags ----------
+  void ResetKeyboard();  // power-on: an empty buffer, no shift key held
+  // Puts a key at the buffer's tail; false (the key lost) when it is full.
+  bool BufferKey(std::uint16_t key);
+  // The key at the buffer's head, taken or left there; nullopt when empty.
+  std::optional<std::uint16_t> BufferedKey(bool take);
+  // A key typed: Insert toggles its flag, and the key goes into the buffer.
+  void KeyTyped(std::uint16_t key);
+  std::pair<std::uint16_t, std::uint16_t> KeyBufferEnds();  // head and tail, made sane
+  // The modifier keys held now (pc::held), the locks when the host knows them.
+  void SetHeld(std::uint16_t keys, std::optional<std::uint8_t> locksOn);
+
+  // --- the mouse driver (MouseDriver.cpp), on the program's thread -----------
+  // Each returns true when what the monitor shows may have changed.
+  bool MouseInterrupt(adapter::Registers& r);
+  bool MouseInput(const InputEvent& e);
+  bool ConcealMouse();  // the cell under the cursor put back
+  bool RevealMouse();   // the cursor drawn where the pointer is, if shown
+  MouseScreen MouseGeometry() const;
+  // The position the program is told: the cell's top-left corner in text modes.
+  std::pair<std::uint16_t, std::uint16_t> MouseReported() const;
+
   const AdapterKind kind;
   // Guards the adapter's registers below (not memory): the video BIOS and
   // Snapshot hold it.
@@ -134,6 +160,9 @@ struct PC::Impl {
   std::uint16_t cursorAddress = 0;  // CRTC, in cells
   CrtcCursor cursor{};
   bool blink = true;
+
+  MouseState mouse;
+  std::optional<MouseCrtc> mouseCrtc;  // the driver's hardware cursor while shown; under `mutex`
 };
 
 }  // namespace pc

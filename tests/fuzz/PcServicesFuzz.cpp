@@ -96,8 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto phase = static_cast<std::uint32_t>(size % 251);
   const std::vector<std::uint8_t> before = Read(pc, phase);
 
-  static constexpr std::uint8_t kInterrupts[] = {0x10, 0x10, 0x10, 0x10, 0x15, 0x16, 0x1A, 0x21};
+  static constexpr std::uint8_t kInterrupts[] = {0x10, 0x10, 0x10, 0x33, 0x33, 0x15, 0x16, 0x1A, 0x21, 0x10};
   for (int call = 0; call < 64 && in.remaining_bytes() > 0; ++call) {
+    if (in.ConsumeBool()) {  // the mouse moves or a button changes, anywhere, before the call
+      const auto x = in.ConsumeIntegral<std::uint16_t>(), y = in.ConsumeIntegral<std::uint16_t>();
+      const auto button = static_cast<pc::MouseButton>(in.ConsumeIntegralInRange<int>(0, 2));
+      switch (in.ConsumeIntegralInRange<int>(0, 4)) {
+        case 0: host.Send({pc::InputEvent::PointerAt(x, y)}); break;
+        case 1: host.Send({pc::InputEvent::PointerAtCell(x, y)}); break;
+        case 2: host.Send({pc::InputEvent::ButtonDown(button)}); break;
+        case 3: host.Send({pc::InputEvent::ButtonUp(button)}); break;
+        default: host.Send({pc::InputEvent::KeyPress(x, y)}); break;
+      }
+    }
     adapter::Registers r;
     r.AX = in.ConsumeIntegral<std::uint16_t>();
     r.BX = in.ConsumeIntegral<std::uint16_t>();
@@ -109,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.DS = in.ConsumeIntegral<std::uint16_t>();
     r.ES = in.ConsumeIntegral<std::uint16_t>();
     r.Flags = in.ConsumeIntegral<std::uint16_t>();
-    const std::uint8_t interrupt = in.ConsumeBool() ? in.ConsumeIntegral<std::uint8_t>() : kInterrupts[call % 8];
+    const std::uint8_t interrupt =
+        in.ConsumeBool() ? in.ConsumeIntegral<std::uint8_t>() : kInterrupts[static_cast<std::size_t>(call) % 10];
     if (interrupt == 0x15 && r.AH() == 0x86) r.CX &= 0x00FF;  // waits are virtual, but keep the clock sane
     try {
       pc.Interrupt(interrupt, r);

@@ -77,4 +77,33 @@ TEST(KeyScript, AHeadlessHostTakesTheWords) {
   EXPECT_EQ(host.KeysLeft(), 3u);  // a bad script adds nothing
 }
 
+// Mouse words between the keys: each one the events it stands for, placed
+// before the key that follows it.
+TEST(KeyScript, MouseWordsGoBetweenTheKeys) {
+  using E = pc::InputEvent;
+  const auto script = hosts::ParseKeyScript("down click@10,35 RIGHT+press move@1,2*2 enter release");
+  ASSERT_EQ(script.error, "");
+  EXPECT_EQ(script.keys, (Keys{pc::keys::Down, pc::keys::Enter}));
+  ASSERT_EQ(script.input.size(), 5u);
+  const auto& click = script.input[0];
+  EXPECT_EQ(click.beforeKey, 1u);
+  ASSERT_EQ(click.events.size(), 3u);
+  EXPECT_EQ(click.events[0].kind, E::Kind::Pointer);
+  EXPECT_TRUE(click.events[0].cells);
+  EXPECT_EQ(click.events[0].y, 9);  // rows and columns from 0 in the event
+  EXPECT_EQ(click.events[0].x, 34);
+  EXPECT_EQ(click.events[1].kind, E::Kind::Press);
+  EXPECT_EQ(click.events[2].kind, E::Kind::Release);
+  EXPECT_EQ(script.input[1].events.size(), 1u);  // press where the pointer is
+  EXPECT_EQ(script.input[1].events[0].button, pc::MouseButton::Right);
+  EXPECT_EQ(script.input[3].beforeKey, 1u);  // the repeat
+  EXPECT_EQ(script.input[4].beforeKey, 2u);  // after the last key
+
+  for (const char* bad : {"click@0,5", "click@3", "press@3,256", "move", "right+move@1,1", "left+click"}) {
+    const auto refused = hosts::ParseKeyScript(bad);
+    EXPECT_NE(refused.error, "") << bad;
+    EXPECT_TRUE(refused.input.empty()) << bad;
+  }
+}
+
 }  // namespace

@@ -76,6 +76,12 @@ TEST(MachineConfig, EnvironmentGivesTheProgramsMachine) {
     EXPECT_EQ(c.mode, 3);
     EXPECT_EQ(c.rows, 25);
     EXPECT_FALSE(c.cursor);
+    EXPECT_TRUE(c.mouse);
+  }
+  for (auto [value, mouse] : {std::pair{"on", true}, std::pair{"off", false}}) {
+    ScopedEnv env({{"VUPC_MOUSE", value}});
+    EXPECT_EQ(pc::ConfigFromEnvironment(error).mouse, mouse) << value;
+    EXPECT_EQ(error, "");
   }
   {
     ScopedEnv env({{"VUPC_ADAPTER", "mda"}, {"VUPC_MODE", nullptr}, {"VUPC_ROWS", nullptr}, {"VUPC_CURSOR", "0b0c"}});
@@ -93,7 +99,7 @@ TEST(MachineConfig, EnvironmentGivesTheProgramsMachine) {
   }
   for (auto [name, value] :
        {std::pair{"VUPC_ADAPTER", "hercules"}, std::pair{"VUPC_MODE", "3x"}, std::pair{"VUPC_MODE", "-1"},
-        std::pair{"VUPC_ROWS", "30"}, std::pair{"VUPC_CURSOR", "xyz"}}) {
+        std::pair{"VUPC_ROWS", "30"}, std::pair{"VUPC_CURSOR", "xyz"}, std::pair{"VUPC_MOUSE", "yes"}}) {
     ScopedEnv env(
         {{"VUPC_ADAPTER", nullptr}, {"VUPC_MODE", nullptr}, {"VUPC_ROWS", nullptr}, {"VUPC_CURSOR", nullptr}});
     ScopedEnv one({{name, value}});

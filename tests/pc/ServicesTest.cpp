@@ -48,7 +48,10 @@ TEST(Keyboard, CheckReportsAWaitingKeyWithoutTakingIt) {
   const auto r = Call(0x16, 0x0100);
   EXPECT_FALSE(r.Flags & adapter::Registers::kZero);
   EXPECT_EQ(r.AX, 0x1E61);  // the enhanced-only F11 was dropped on the way
-  EXPECT_EQ(m.host().KeysLeft(), 1u);
+  // The key waits in the BIOS's buffer, where the read takes it.
+  EXPECT_NE(adapter::MemW(0x40, 0x1A), adapter::MemW(0x40, 0x1C));
+  EXPECT_EQ(Call(0x16, 0x0000).AX, 0x1E61);
+  EXPECT_EQ(adapter::MemW(0x40, 0x1A), adapter::MemW(0x40, 0x1C));
 }
 
 TEST(Keyboard, ReadingPastTheScriptFailsLoudly) {

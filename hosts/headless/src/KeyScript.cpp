@@ -11,6 +11,7 @@
 
 #include "adapter/Cp437.h"
 #include "adapter/Utf8.h"
+#include "hosts/headless/MouseWords.h"
 #include "pc/Keys.h"
 #include "pc/SettingValue.h"
 #include "pc/UsKeyboard.h"
@@ -130,6 +131,7 @@ KeyScript ParseKeyScript(std::string_view script) {
   std::size_t i = 0;
   auto fail = [&](const std::string& what) {
     result.keys.clear();
+    result.input.clear();
     result.error = what + " (line " + std::to_string(line) + ")";
     return result;
   };
@@ -184,6 +186,13 @@ KeyScript ParseKeyScript(std::string_view script) {
       }
     }
     if (c != '"') {
+      std::vector<pc::InputEvent> events;
+      std::string bad;
+      if (ParseMouseWord(word, events, bad)) {
+        if (!bad.empty()) return fail(bad);
+        for (std::size_t n = 0; n < repeat; ++n) result.input.push_back({result.keys.size(), events});
+        continue;
+      }
       std::optional<std::uint16_t> key;
       if (word.size() == 1 && word[0] > ' ' && word[0] < 0x7F) key = pc::keys::ForAscii(word[0]);
       if (!key) key = HexKey(word);

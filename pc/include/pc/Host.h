@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "pc/Input.h"
 #include "pc/Machine.h"
 
 namespace pc {
@@ -26,6 +27,17 @@ class Host {
   virtual std::uint16_t ReadKey() = 0;
   // The next key without taking it, if one is waiting.
   virtual std::optional<std::uint16_t> PeekKey() = 0;
+
+  // The rest of the keyboard and the mouse (pc/Input.h): what happened since
+  // the PC last asked, oldest first, or nullopt. The PC asks, until nullopt,
+  // whenever the program calls the keyboard or mouse services; keys given
+  // here go into the BIOS keyboard buffer at once (and are lost when it is
+  // full, as on a PC), ahead of ReadKey's. Default: nothing.
+  virtual std::optional<InputEvent> TakeInput() { return std::nullopt; }
+  // Blocks until a key is pressed (returned) or TakeInput has something
+  // (nullopt), so the mouse moves while a program waits for a key. Default:
+  // ReadKey.
+  virtual std::optional<std::uint16_t> AwaitInput() { return ReadKey(); }
 
   // Blocks the program for `microseconds`.
   virtual void Wait(std::uint32_t microseconds) = 0;

@@ -29,6 +29,8 @@ struct MachineConfig {
   // high byte, CL end line in the low byte), stored in the BIOS data area.
   // Unset: what the mode set leaves (0607h; 0B0Ch on an MDA).
   std::optional<std::uint16_t> cursor;
+  // A mouse on its driver (INT 33h); without one, INT 33h finds no driver.
+  bool mouse = true;
   // The time of day when the PC starts (the headless host's clock starts here).
   TimeOfDay time{};
 };
@@ -41,6 +43,7 @@ std::string Validate(const MachineConfig& config);
 //   VUPC_MODE     video mode, decimal or 0x-hex; default 3 (7 on an MDA)
 //   VUPC_ROWS     25 (default), 43 or 50
 //   VUPC_CURSOR   cursor shape CH:CL in hex (e.g. 0607); default: the mode set's
+//   VUPC_MOUSE    on (default) or off
 // Sets `error` and returns the defaults when a setting is malformed or the
 // machine cannot exist.
 MachineConfig ConfigFromEnvironment(std::string& error);

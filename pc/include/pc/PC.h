@@ -73,6 +73,10 @@ class PC {
 
  private:
   struct Impl;
+  // Moves what the host has of the keyboard and the mouse (Host::TakeInput)
+  // into the BIOS and the mouse driver.
+  void TakeInput();
+  void KeyboardInterrupt(adapter::Registers& r);
   // After the stores it announces: a release store, no locked instruction,
   // as there is one writer (the program's thread).
   void Changed() { version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }

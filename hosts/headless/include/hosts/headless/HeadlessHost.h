@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/headless/KeyScript.h"
 #include "pc/Host.h"
 
 namespace hosts {
@@ -45,10 +46,25 @@ class HeadlessHost : public pc::Host {
   // std::invalid_argument for a character no key types.
   void Type(std::string_view text);
   // Keys in the words of VUPC_KEYS (hosts/headless/KeyScript.h): "down down enter
-  // \"Bob\" f1 esc". Throws std::invalid_argument for a bad word.
+  // \"Bob\" f1 esc click@10,35". Throws std::invalid_argument for a bad word.
   void Script(std::string_view words);
+  void Script(const KeyScript& script);  // one that parsed without an error
+  // A step of mouse (or other) input after the keys so far. It happens when
+  // the program, at that step of the script, looks for a key and finds none
+  // (INT 16h AH=01h/11h) or waits for one: the PC takes its events then.
+  void Input(std::vector<pc::InputEvent> events);
+  // Events that have happened now: the PC takes them at the program's next
+  // call of the keyboard or mouse services, wherever the script is.
+  void Send(const std::vector<pc::InputEvent>& events) {
+    pending_.insert(pending_.end(), events.begin(), events.end());
+  }
+  // Steps left: keys and input.
   std::size_t KeysLeft() const { return script_.size(); }
   std::size_t KeysRead() const { return keysRead_; }
+  // Keys read and input steps taken: the prompts the program has shown.
+  std::size_t StepsTaken() const { return keysRead_ + inputTaken_; }
+  // Whether the next step is input that has not happened yet.
+  bool InputIsNext() const { return pending_.empty() && !script_.empty() && !script_.front().events.empty(); }
 
   // Runs just before each key is handed to the program, with the number of
   // keys handed out before it: the place to look at a screen the program is
@@ -73,13 +89,26 @@ class HeadlessHost : public pc::Host {
   // pc::Host
   std::uint16_t ReadKey() override;
   std::optional<std::uint16_t> PeekKey() override;
+  std::optional<pc::InputEvent> TakeInput() override;
+  std::optional<std::uint16_t> AwaitInput() override;
   void Wait(std::uint32_t microseconds) override;
   std::uint64_t Now() override;
   [[noreturn]] void Exit(int status) override;
 
  private:
-  std::deque<std::uint16_t> script_;
+  struct Step {
+    std::uint16_t key = 0;
+    std::vector<pc::InputEvent> events;  // an input step when not empty
+  };
+  // The input step at the front happens: its events go to pending_, where
+  // TakeInput finds them. SkipInput: every one up to the next key.
+  void HappenNext();
+  void SkipInput();
+
+  std::deque<Step> script_;
+  std::deque<pc::InputEvent> pending_;
   std::size_t keysRead_ = 0;
+  std::size_t inputTaken_ = 0;
   std::function<void(std::size_t)> onKeyRead_;
   std::function<void(std::uint32_t)> onWait_;
   std::vector<std::uint32_t> waits_;

@@ -14,6 +14,7 @@
 //     a character CP437 has beyond ASCII comes as an Alt+keypad entry does
 //     (scan code 0, its code);
 //   - 0xHHHH: a key word as the BIOS reports it (scan code, character);
+//   - a mouse word (hosts/headless/MouseWords.h): click@10,35 move@1,1 right+press;
 // and any word can end in *N to repeat it N times (enter*24).
 #pragma once
 
@@ -22,11 +23,20 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/Input.h"
+
 namespace hosts {
+
+// The events of one mouse word, which come before key `beforeKey` (0-based).
+struct ScriptInput {
+  std::size_t beforeKey = 0;
+  std::vector<pc::InputEvent> events;
+};
 
 struct KeyScript {
   std::vector<std::uint16_t> keys;
-  std::string error;  // empty, or what is wrong and where (nothing in `keys` then)
+  std::string error;               // empty, or what is wrong and where (nothing in `keys` then)
+  std::vector<ScriptInput> input;  // the mouse words, in order
 };
 
 KeyScript ParseKeyScript(std::string_view script);
