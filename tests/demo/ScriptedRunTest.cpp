@@ -2,6 +2,7 @@
 // script (VUPC_KEYS), its screens written (VUPC_SNAPSHOTS) or compared
 // (VUPC_EXPECT), as a process of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -209,6 +210,67 @@ TEST_F(ScriptedDemo, BadSettingsAreRefusedBeforeTheProgramStarts) {
     EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
     EXPECT_FALSE(fs::exists(dir / "001.txt")) << c.settings;
   }
+}
+
+// Every setting is checked before a file is removed: a refused run leaves
+// the screens a user kept where they were, even when the screens to write and
+// the screens expected are one directory.
+TEST_F(ScriptedDemo, ARefusedRunRemovesNoScreen) {
+  const fs::path kept = Scratch("kept");
+  const fs::path file = Scratch("a-file");
+  std::ofstream(file) << "not a directory\n";
+  const std::string k = "'" + kept.string() + "'";
+  for (const std::string& settings :
+       {"VUPC_SNAPSHOTS=" + k + " VUPC_EXPECT=" + k, "VUPC_SNAPSHOTS=" + k + " VUPC_EXPECT=/nonexistent",
+        "VUPC_SNAPSHOTS=" + k + " VUPC_PNG='" + file.string() + "'"}) {
+    SCOPED_TRACE(settings);
+    fs::remove_all(kept);
+    fs::copy(Snapshots(), kept);
+    const Outcome o = RunHeadless("VUPC_KEYS='enter*24' " + settings);
+    EXPECT_EQ(o.status, 78);
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+    for (const auto& e : fs::directory_iterator(Snapshots())) {
+      EXPECT_TRUE(Read(kept / e.path().filename()) == Read(e.path())) << e.path().filename() << " lost";
+    }
+  }
+}
+
+// A name in a screen directory is never followed: a link an earlier run's
+// screen name holds is removed as a link (what it names is not made), and a
+// FIFO there is refused instead of blocking the run.
+TEST_F(ScriptedDemo, ScreensAreWrittenOnlyInsideTheirDirectory) {
+  for (const std::string setting : {"VUPC_SNAPSHOTS", "VUPC_PNG"}) {
+    SCOPED_TRACE(setting);
+    const std::string name = setting == "VUPC_PNG" ? "001.png" : "001.txt";
+    const fs::path dir = Scratch("links"), outside = Scratch("outside");
+    fs::create_directories(dir);
+    fs::create_symlink(outside, dir / name);
+    const Outcome o = RunHeadless("VUPC_KEYS='esc' " + setting + "='" + dir.string() + "'");
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+    EXPECT_EQ(fs::symlink_status(dir / name).type(), fs::file_type::regular);
+
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+    const Outcome fifo = RunCommand("timeout 20 env VUPC_HOST=headless VUPC_KEYS=esc " + setting + "='" + dir.string() +
+                                    "' '" + VUDEMO_BINARY + "'");
+    EXPECT_EQ(fifo.status, 78);
+    EXPECT_EQ(fifo.output, setting + ": \"" + (dir / name).string() + "\" is not a file (a screen goes there)\n");
+  }
+}
+
+// Only .txt files are screens: the pictures of a run kept beside its screens
+// do not count as a second screen of the same prompt.
+TEST_F(ScriptedDemo, ExpectedScreensMayHaveTheirPicturesBeside) {
+  const fs::path dir = Scratch("with-pictures");
+  const std::string d = "'" + dir.string() + "'";
+  const Outcome made = RunHeadless("VUPC_KEYS='enter enter esc' VUPC_SNAPSHOTS=" + d + " VUPC_PNG=" + d);
+  ASSERT_EQ(made.status, 1) << made.output;
+  ASSERT_TRUE(fs::exists(dir / "003.png"));
+  const Outcome o = RunHeadless("VUPC_KEYS='enter enter esc' VUPC_EXPECT=" + d);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.output, "");
 }
 
 // The version, on the terminal host's default and with no terminal at all:
