@@ -25,9 +25,10 @@ namespace fs = std::filesystem;
 using vu_test::Outcome;
 using vu_test::RunCommand;
 
-// Runs VUDEMO headless with `settings` ("NAME=value ...", shell-quoted by the caller).
+// Runs VUDEMO headless with `settings` ("NAME=value ...", shell-quoted by the
+// caller). A run that hangs is ended (status 124) rather than the test.
 Outcome RunHeadless(const std::string& settings) {
-  return RunCommand("env VUPC_HOST=headless " + settings + " '" + VUDEMO_BINARY + "'");
+  return RunCommand("timeout 120 env VUPC_HOST=headless " + settings + " '" + VUDEMO_BINARY + "'");
 }
 
 std::string Read(const fs::path& path) {
@@ -185,10 +186,13 @@ TEST_F(ScriptedDemo, ScriptRunningOutEndsWithOneLineAndItsOwnStatus) {
 TEST_F(ScriptedDemo, KeyScriptFromAFile) {
   const fs::path dir = Scratch("file");
   fs::create_directories(dir);
-  std::ofstream(dir / "keys") << "# every page\nenter*23\n\nesc  # and out\n";
-  const Outcome o = RunHeadless("VUPC_KEYS='@" + (dir / "keys").string() + "' VUPC_EXPECT='" VUDEMO_GOLDEN_DIR "'");
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.output, "");
+  // As an editor may save it: with a byte-order mark, or without.
+  for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+    std::ofstream(dir / "keys") << bom << "# every page\nenter*23\n\nesc  # and out\n";
+    const Outcome o = RunHeadless("VUPC_KEYS='@" + (dir / "keys").string() + "' VUPC_EXPECT='" VUDEMO_GOLDEN_DIR "'");
+    EXPECT_EQ(o.status, 1) << bom.size();
+    EXPECT_EQ(o.output, "") << bom.size();
+  }
 }
 
 // A bad setting is refused before the program starts: no screen is written.
@@ -197,7 +201,23 @@ TEST_F(ScriptedDemo, BadSettingsAreRefusedBeforeTheProgramStarts) {
     std::string settings, message;
   };
   const fs::path dir = Scratch("refused");
+  // Scripts that would fill the memory or never end, and a file name that
+  // would drive the terminal were it shown as it is.
+  const fs::path files = Scratch("scripts");
+  fs::create_directories(files / "a-directory");
+  std::ofstream(files / "huge") << "\"" << std::string(100000, 'a') << "\"*100000\n";
+  const std::string escapes = "keys\x1B]0;title\x07\x9B";
+  std::ofstream(files / escapes) << "entr\n";
+  const std::string f = files.string();
   const std::vector<Case> cases = {
+      {"VUPC_KEYS='@" + f + "/huge'", "VUPC_KEYS: \"" + f + "/huge\": more keys than the limit of 1000000 (line 1)\n"},
+      {"VUPC_KEYS=@/dev/zero",
+       "VUPC_KEYS: the key script file \"/dev/zero\" is longer than the limit of 1048576 bytes\n"},
+      {"VUPC_KEYS='@" + f + "/a-directory'",
+       "VUPC_KEYS: the key script file \"" + f + "/a-directory\" is a directory\n"},
+      {"VUPC_KEYS='@" + f + "/" + escapes + "'",
+       "VUPC_KEYS: \"" + f + "/keys\\x1B]0;title\\x07\\x9B\": unknown key \"entr\" (line 1)\n"},
+      {"VUPC_KEYS='enter 0x0000'", "VUPC_KEYS: unknown key \"0x0000\" (line 1)\n"},
       {"VUPC_KEYS='enter entr f1'", "VUPC_KEYS: unknown key \"entr\" (line 1)\n"},
       {"VUPC_KEYS='\"abc'", "VUPC_KEYS: a text without its closing \" (line 1)\n"},
       {"VUPC_KEYS='enter*0x'", "VUPC_KEYS: \"*0x\" is not a repeat count (1 to 100000)"},
@@ -205,9 +225,10 @@ TEST_F(ScriptedDemo, BadSettingsAreRefusedBeforeTheProgramStarts) {
       {"VUPC_KEYS=enter VUPC_EXPECT=/nonexistent", "VUPC_EXPECT: \"/nonexistent\" is not a directory\n"},
   };
   for (const Case& c : cases) {
+    fs::remove_all(dir);
     const Outcome o = RunHeadless(c.settings + " VUPC_SNAPSHOTS='" + dir.string() + "'");
     EXPECT_EQ(o.status, 78) << c.settings;
-    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << ::testing::PrintToString(o.output);
     EXPECT_FALSE(fs::exists(dir / "001.txt")) << c.settings;
   }
 }

@@ -13,8 +13,12 @@
 //   - "text" in double quotes: one key per character (\" and \\ inside);
 //     a character CP437 has beyond ASCII comes as an Alt+keypad entry does
 //     (scan code 0, its code);
-//   - 0xHHHH: a key word as the BIOS reports it (scan code, character);
+//   - 0xHHHH: a key word as the BIOS reports it (scan code, character), not
+//     0x0000;
 // and any word can end in *N to repeat it N times (enter*24).
+//
+// A script holds at most kMaxScriptKeys keys and kMaxScriptBytes bytes; a
+// file may start with a UTF-8 byte-order mark.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,9 @@
 
 namespace hosts {
 
+inline constexpr std::size_t kMaxScriptKeys = 1'000'000;
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
 struct KeyScript {
   std::vector<std::uint16_t> keys;
   std::string error;  // empty, or what is wrong and where (nothing in `keys` then)
@@ -32,7 +39,7 @@ struct KeyScript {
 KeyScript ParseKeyScript(std::string_view script);
 
 // The script a setting names: the words themselves, or "@file" for the words
-// in that file.
+// in that file (a pipe too; not a directory).
 KeyScript KeyScriptFromSetting(std::string_view setting);
 
 }  // namespace hosts
