@@ -168,6 +168,49 @@ TEST_F(ScriptedDemo, OneChangedCellFailsNamingPromptRowAndColumn) {
   }
 }
 
+// What an expected screen holds where it differs is named in the message,
+// but a control byte from it (ESC, an OSC, the C1 CSI raw or in UTF-8, NUL)
+// is shown as \xNN, never sent to the terminal the message goes to.
+TEST_F(ScriptedDemo, AnExpectedScreensControlBytesNeverReachTheTerminal) {
+  struct Case {
+    std::string cell;  // what the file has at row 1, column 1 (of characters, or of attributes)
+    bool attribute;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"\x1B[2J", false, "character \"\\x1B\" expected"},
+      {"\x1B]0;owned\x07", false, "character \"\\x1B\" expected"},
+      {"\x9B"
+       "2J",
+       false, "character \"\\x9B\" expected"},
+      {"\xC2\x9B"
+       "2J",
+       false, "character \"\\xC2\\x9B\" expected"},
+      {std::string("\0", 1), false, "character \"\\x00\" expected"},
+      {"\x1B[", true, "attribute \"\\x1B[\" expected"},
+  };
+  const auto lines = Lines(Read(Snapshots() / "001.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.cell));
+    const fs::path dir = Scratch("controls");
+    fs::create_directories(dir);
+    std::ofstream out(dir / "001.txt", std::ios::binary);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i == (c.attribute ? 26u : 0u)) out << c.cell;
+      out << lines[i] << '\n';
+    }
+    out.close();
+    const Outcome o = RunHeadless("VUPC_KEYS=esc VUPC_EXPECT='" + dir.string() + "'");
+    EXPECT_EQ(o.status, 65);
+    EXPECT_NE(o.output.find("at row 1, column 1: " + c.shown), std::string::npos) << ::testing::PrintToString(o.output);
+    const auto controls = std::count_if(o.output.begin(), o.output.end() - 1, [](char ch) {
+      const auto b = static_cast<unsigned char>(ch);
+      return b < 0x20 || b == 0x7F || b == 0x9B;
+    });
+    EXPECT_EQ(controls, 0) << ::testing::PrintToString(o.output);
+  }
+}
+
 TEST_F(ScriptedDemo, ProgramEndingBeforeTheLastExpectedScreenFails) {
   const Outcome o = RunHeadless("VUPC_KEYS='enter*3 esc' VUPC_EXPECT='" + Snapshots().string() + "'");
   EXPECT_EQ(o.status, 65);
