@@ -2,9 +2,8 @@
 // program named by ?program= (VUDEMO unless said), on the machine of
 // ?adapter=, ?rows=, ?mode= and ?cursor= (the VUPC_ settings), with its
 // waits ?speed= times faster (VUPC_SPEED; 0: at once, for tests and the
-// impatient), shows its
-// screen on the canvas, scaled by whole numbers to fit, and hands it the key
-// events. window.vuscreen tells what the page shows (for tests and tools).
+// impatient), shows its screen on the canvas, scaled by whole numbers to fit,
+// and hands it the key events. window.vuscreen tells what the page shows (for tests and tools).
 'use strict';
 (function () {
   const query = new URLSearchParams(location.search);
