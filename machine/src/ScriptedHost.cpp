@@ -1,6 +1,5 @@
 #include "ScriptedHost.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +9,9 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "ScreenDirectory.h"
 #include "adapter/ExitStatus.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/KeyScript.h"
@@ -37,33 +38,26 @@ std::string Setting(const char* name) {
   return value ? value : "";
 }
 
-// The prompt number a screen file's name starts with ("007-help.txt": 7), or 0.
-std::size_t PromptOfName(const std::string& name) {
-  std::size_t n = 0, i = 0;
-  for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && n < 1'000'000; ++i) {
-    n = n * 10 + static_cast<std::size_t>(name[i] - '0');
-  }
-  return i == 0 ? 0 : n;
-}
-
-std::string SnapshotName(std::size_t prompt, const char* extension = "txt") {
-  char name[32];
-  std::snprintf(name, sizeof name, "%03zu.%s", prompt, extension);
-  return name;
-}
-
 class ScriptedHost final : public HeadlessHost {
  public:
   ScriptedHost() {
     const KeyScript script = KeyScriptFromSetting(Setting("VUPC_KEYS"));
     if (!script.error.empty()) Refuse("VUPC_KEYS: " + script.error);
     Script(script);
-    snapshots_ = Setting("VUPC_SNAPSHOTS");
-    if (!snapshots_.empty()) PrepareDirectory("VUPC_SNAPSHOTS", snapshots_, "txt");
-    pictures_ = Setting("VUPC_PNG");
-    if (!pictures_.empty()) PrepareDirectory("VUPC_PNG", pictures_, "png");
     const std::string expect = Setting("VUPC_EXPECT");
     if (!expect.empty()) ReadExpected(expect);
+    snapshots_ = Setting("VUPC_SNAPSHOTS");
+    pictures_ = Setting("VUPC_PNG");
+    // Every setting is checked before an earlier run's screens are removed:
+    // a refused run leaves the user's files as they were.
+    std::vector<fs::path> stale;
+    if (!snapshots_.empty()) FindDirectory("VUPC_SNAPSHOTS", snapshots_, "txt", expect, stale);
+    if (!pictures_.empty()) FindDirectory("VUPC_PNG", pictures_, "png", expect, stale);
+    // Screens of an earlier run would pass for this run's.
+    for (const fs::path& path : stale) {
+      std::error_code ec;
+      fs::remove(path, ec);  // a link goes, not what it names
+    }
   }
 
   ~ScriptedHost() override {
@@ -124,32 +118,35 @@ class ScriptedHost final : public HeadlessHost {
     HeadlessHost::Exit(status);
   }
 
-  void PrepareDirectory(const char* setting, const std::string& dir, const char* extension) {
+  // Refuses a directory that cannot take this run's screens, or that holds
+  // the expected ones (they are only read); adds its stale screens to `stale`.
+  static void FindDirectory(const char* setting, const std::string& dir, const char* extension,
+                            const std::string& expect, std::vector<fs::path>& stale) {
+    ScreenDirectory found = FindScreenDirectory(dir, extension);
+    if (!found.error.empty()) Refuse(std::string(setting) + ": " + found.error);
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-      Refuse(std::string(setting) + ": cannot make the directory " + Shown(dir));
+    if (!expect.empty() && fs::equivalent(dir, expect, ec)) {
+      Refuse(std::string(setting) + ": " + Shown(dir) +
+             " holds the expected screens (VUPC_EXPECT), which are only read");
     }
-    // Screens of an earlier run would pass for this run's.
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-      const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && PromptOfName(name) != 0 && SnapshotName(PromptOfName(name), extension) == name) {
-        fs::remove(entry.path(), ec);
-      }
-    }
+    stale.insert(stale.end(), found.stale.begin(), found.stale.end());
   }
 
   void ReadExpected(const std::string& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) Refuse("VUPC_EXPECT: " + Shown(dir) + " is not a directory");
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-      const std::size_t prompt = PromptOfName(entry.path().filename().string());
-      if (entry.is_regular_file() && prompt != 0) {
-        if (!expected_.emplace(prompt, entry.path()).second) {
-          Refuse("VUPC_EXPECT: two screens for prompt " + std::to_string(prompt) + " in " + Shown(dir));
-        }
+    fs::directory_iterator it(dir, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      // A screen is a .txt file; pictures and notes may lie beside them.
+      const std::string name = it->path().filename().string();
+      const std::size_t prompt = PromptOfName(name);
+      if (prompt == 0 || !name.ends_with(".txt")) continue;
+      if (!it->is_regular_file(ec)) Refuse("VUPC_EXPECT: " + Shown(it->path().string()) + " is not a file");
+      if (!expected_.emplace(prompt, it->path()).second) {
+        Refuse("VUPC_EXPECT: two screens for prompt " + std::to_string(prompt) + " in " + Shown(dir));
       }
     }
+    if (ec) Refuse("VUPC_EXPECT: cannot read the directory " + Shown(dir));
     if (expected_.empty()) Refuse("VUPC_EXPECT: no screens (NNN.txt) in " + Shown(dir));
     expecting_ = true;
   }
@@ -157,20 +154,18 @@ class ScriptedHost final : public HeadlessHost {
   // The screen the program waits on at `prompt`: written, then compared.
   void Look(std::size_t prompt, const pc::Display& display) {
     if (!snapshots_.empty()) {
-      const fs::path path = fs::path(snapshots_) / SnapshotName(prompt);
-      std::ofstream out(path, std::ios::binary);
-      out << ScreenFile(display);
-      if (!out.flush()) {
+      const fs::path path = fs::path(snapshots_) / ScreenName(prompt, "txt");
+      if (!WriteNewFile(path, ScreenFile(display))) {
         std::fprintf(stderr, "VUPC_SNAPSHOTS: cannot write %s\n", Shown(path.string()).c_str());
         End(adapter::kExitCannotWriteScreen);
       }
     }
     if (!pictures_.empty()) {
       // In the blink phase of the virtual clock, as HeadlessMachine::Pixels.
-      const fs::path path = fs::path(pictures_) / SnapshotName(prompt, "png");
+      const fs::path path = fs::path(pictures_) / ScreenName(prompt, "png");
       const auto phase = raster::BlinkAt(display.adapter, Elapsed());
-      std::string error;
-      if (!WritePng(raster::RenderFrame(display, raster::Cp437Fonts(), {}, phase), path.string(), error)) {
+      const std::vector<std::uint8_t> png = EncodePng(raster::RenderFrame(display, raster::Cp437Fonts(), {}, phase));
+      if (png.empty() || !WriteNewFile(path, {reinterpret_cast<const char*>(png.data()), png.size()})) {
         std::fprintf(stderr, "VUPC_PNG: cannot write %s\n", Shown(path.string()).c_str());
         End(adapter::kExitCannotWriteScreen);
       }

@@ -4,7 +4,7 @@
 //   VUPC_SNAPSHOTS  a directory: at every key the program reads, the screen
 //                   goes into NNN.txt there (NNN: the prompt, from 001)
 //   VUPC_EXPECT     a directory of such screens: each prompt's screen must
-//                   match the file whose name starts with its number
+//                   match the .txt file whose name starts with its number
 //   VUPC_PNG        a directory: at every key the program reads, a picture of
 //                   the screen as the monitor shows it goes into NNN.png there
 // Waits pass in virtual time, at once.

@@ -2,6 +2,7 @@
 // script (VUPC_KEYS), its screens written (VUPC_SNAPSHOTS) or compared
 // (VUPC_EXPECT), as a process of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,9 +25,10 @@ namespace fs = std::filesystem;
 using vu_test::Outcome;
 using vu_test::RunCommand;
 
-// Runs VUDEMO headless with `settings` ("NAME=value ...", shell-quoted by the caller).
+// Runs VUDEMO headless with `settings` ("NAME=value ...", shell-quoted by the
+// caller). A run that hangs is ended (status 124) rather than the test.
 Outcome RunHeadless(const std::string& settings) {
-  return RunCommand("env VUPC_HOST=headless " + settings + " '" + VUDEMO_BINARY + "'");
+  return RunCommand("timeout 120 env VUPC_HOST=headless " + settings + " '" + VUDEMO_BINARY + "'");
 }
 
 std::string Read(const fs::path& path) {
@@ -166,6 +168,49 @@ TEST_F(ScriptedDemo, OneChangedCellFailsNamingPromptRowAndColumn) {
   }
 }
 
+// What an expected screen holds where it differs is named in the message,
+// but a control byte from it (ESC, an OSC, the C1 CSI raw or in UTF-8, NUL)
+// is shown as \xNN, never sent to the terminal the message goes to.
+TEST_F(ScriptedDemo, AnExpectedScreensControlBytesNeverReachTheTerminal) {
+  struct Case {
+    std::string cell;  // what the file has at row 1, column 1 (of characters, or of attributes)
+    bool attribute;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"\x1B[2J", false, "character \"\\x1B\" expected"},
+      {"\x1B]0;owned\x07", false, "character \"\\x1B\" expected"},
+      {"\x9B"
+       "2J",
+       false, "character \"\\x9B\" expected"},
+      {"\xC2\x9B"
+       "2J",
+       false, "character \"\\xC2\\x9B\" expected"},
+      {std::string("\0", 1), false, "character \"\\x00\" expected"},
+      {"\x1B[", true, "attribute \"\\x1B[\" expected"},
+  };
+  const auto lines = Lines(Read(Snapshots() / "001.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.cell));
+    const fs::path dir = Scratch("controls");
+    fs::create_directories(dir);
+    std::ofstream out(dir / "001.txt", std::ios::binary);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i == (c.attribute ? 26u : 0u)) out << c.cell;
+      out << lines[i] << '\n';
+    }
+    out.close();
+    const Outcome o = RunHeadless("VUPC_KEYS=esc VUPC_EXPECT='" + dir.string() + "'");
+    EXPECT_EQ(o.status, 65);
+    EXPECT_NE(o.output.find("at row 1, column 1: " + c.shown), std::string::npos) << ::testing::PrintToString(o.output);
+    const auto controls = std::count_if(o.output.begin(), o.output.end() - 1, [](char ch) {
+      const auto b = static_cast<unsigned char>(ch);
+      return b < 0x20 || b == 0x7F || b == 0x9B;
+    });
+    EXPECT_EQ(controls, 0) << ::testing::PrintToString(o.output);
+  }
+}
+
 TEST_F(ScriptedDemo, ProgramEndingBeforeTheLastExpectedScreenFails) {
   const Outcome o = RunHeadless("VUPC_KEYS='enter*3 esc' VUPC_EXPECT='" + Snapshots().string() + "'");
   EXPECT_EQ(o.status, 65);
@@ -184,10 +229,13 @@ TEST_F(ScriptedDemo, ScriptRunningOutEndsWithOneLineAndItsOwnStatus) {
 TEST_F(ScriptedDemo, KeyScriptFromAFile) {
   const fs::path dir = Scratch("file");
   fs::create_directories(dir);
-  std::ofstream(dir / "keys") << "# every page\nenter*23\n\nesc  # and out\n";
-  const Outcome o = RunHeadless("VUPC_KEYS='@" + (dir / "keys").string() + "' VUPC_EXPECT='" VUDEMO_GOLDEN_DIR "'");
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.output, "");
+  // As an editor may save it: with a byte-order mark, or without.
+  for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+    std::ofstream(dir / "keys") << bom << "# every page\nenter*23\n\nesc  # and out\n";
+    const Outcome o = RunHeadless("VUPC_KEYS='@" + (dir / "keys").string() + "' VUPC_EXPECT='" VUDEMO_GOLDEN_DIR "'");
+    EXPECT_EQ(o.status, 1) << bom.size();
+    EXPECT_EQ(o.output, "") << bom.size();
+  }
 }
 
 // A bad setting is refused before the program starts: no screen is written.
@@ -196,7 +244,23 @@ TEST_F(ScriptedDemo, BadSettingsAreRefusedBeforeTheProgramStarts) {
     std::string settings, message;
   };
   const fs::path dir = Scratch("refused");
+  // Scripts that would fill the memory or never end, and a file name that
+  // would drive the terminal were it shown as it is.
+  const fs::path files = Scratch("scripts");
+  fs::create_directories(files / "a-directory");
+  std::ofstream(files / "huge") << "\"" << std::string(100000, 'a') << "\"*100000\n";
+  const std::string escapes = "keys\x1B]0;title\x07\x9B";
+  std::ofstream(files / escapes) << "entr\n";
+  const std::string f = files.string();
   const std::vector<Case> cases = {
+      {"VUPC_KEYS='@" + f + "/huge'", "VUPC_KEYS: \"" + f + "/huge\": more keys than the limit of 1000000 (line 1)\n"},
+      {"VUPC_KEYS=@/dev/zero",
+       "VUPC_KEYS: the key script file \"/dev/zero\" is longer than the limit of 1048576 bytes\n"},
+      {"VUPC_KEYS='@" + f + "/a-directory'",
+       "VUPC_KEYS: the key script file \"" + f + "/a-directory\" is a directory\n"},
+      {"VUPC_KEYS='@" + f + "/" + escapes + "'",
+       "VUPC_KEYS: \"" + f + "/keys\\x1B]0;title\\x07\\x9B\": unknown key \"entr\" (line 1)\n"},
+      {"VUPC_KEYS='enter 0x0000'", "VUPC_KEYS: unknown key \"0x0000\" (line 1)\n"},
       {"VUPC_KEYS='enter entr f1'", "VUPC_KEYS: unknown key \"entr\" (line 1)\n"},
       {"VUPC_KEYS='\"abc'", "VUPC_KEYS: a text without its closing \" (line 1)\n"},
       {"VUPC_KEYS='enter*0x'", "VUPC_KEYS: \"*0x\" is not a repeat count (1 to 100000)"},
@@ -204,11 +268,73 @@ TEST_F(ScriptedDemo, BadSettingsAreRefusedBeforeTheProgramStarts) {
       {"VUPC_KEYS=enter VUPC_EXPECT=/nonexistent", "VUPC_EXPECT: \"/nonexistent\" is not a directory\n"},
   };
   for (const Case& c : cases) {
+    fs::remove_all(dir);
     const Outcome o = RunHeadless(c.settings + " VUPC_SNAPSHOTS='" + dir.string() + "'");
     EXPECT_EQ(o.status, 78) << c.settings;
-    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << ::testing::PrintToString(o.output);
     EXPECT_FALSE(fs::exists(dir / "001.txt")) << c.settings;
   }
+}
+
+// Every setting is checked before a file is removed: a refused run leaves
+// the screens a user kept where they were, even when the screens to write and
+// the screens expected are one directory.
+TEST_F(ScriptedDemo, ARefusedRunRemovesNoScreen) {
+  const fs::path kept = Scratch("kept");
+  const fs::path file = Scratch("a-file");
+  std::ofstream(file) << "not a directory\n";
+  const std::string k = "'" + kept.string() + "'";
+  for (const std::string& settings :
+       {"VUPC_SNAPSHOTS=" + k + " VUPC_EXPECT=" + k, "VUPC_SNAPSHOTS=" + k + " VUPC_EXPECT=/nonexistent",
+        "VUPC_SNAPSHOTS=" + k + " VUPC_PNG='" + file.string() + "'"}) {
+    SCOPED_TRACE(settings);
+    fs::remove_all(kept);
+    fs::copy(Snapshots(), kept);
+    const Outcome o = RunHeadless("VUPC_KEYS='enter*24' " + settings);
+    EXPECT_EQ(o.status, 78);
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+    for (const auto& e : fs::directory_iterator(Snapshots())) {
+      EXPECT_TRUE(Read(kept / e.path().filename()) == Read(e.path())) << e.path().filename() << " lost";
+    }
+  }
+}
+
+// A name in a screen directory is never followed: a link an earlier run's
+// screen name holds is removed as a link (what it names is not made), and a
+// FIFO there is refused instead of blocking the run.
+TEST_F(ScriptedDemo, ScreensAreWrittenOnlyInsideTheirDirectory) {
+  for (const std::string setting : {"VUPC_SNAPSHOTS", "VUPC_PNG"}) {
+    SCOPED_TRACE(setting);
+    const std::string name = setting == "VUPC_PNG" ? "001.png" : "001.txt";
+    const fs::path dir = Scratch("links"), outside = Scratch("outside");
+    fs::create_directories(dir);
+    fs::create_symlink(outside, dir / name);
+    const Outcome o = RunHeadless("VUPC_KEYS='esc' " + setting + "='" + dir.string() + "'");
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+    EXPECT_EQ(fs::symlink_status(dir / name).type(), fs::file_type::regular);
+
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+    const Outcome fifo = RunCommand("timeout 20 env VUPC_HOST=headless VUPC_KEYS=esc " + setting + "='" + dir.string() +
+                                    "' '" + VUDEMO_BINARY + "'");
+    EXPECT_EQ(fifo.status, 78);
+    EXPECT_EQ(fifo.output, setting + ": \"" + (dir / name).string() + "\" is not a file (a screen goes there)\n");
+  }
+}
+
+// Only .txt files are screens: the pictures of a run kept beside its screens
+// do not count as a second screen of the same prompt.
+TEST_F(ScriptedDemo, ExpectedScreensMayHaveTheirPicturesBeside) {
+  const fs::path dir = Scratch("with-pictures");
+  const std::string d = "'" + dir.string() + "'";
+  const Outcome made = RunHeadless("VUPC_KEYS='enter enter esc' VUPC_SNAPSHOTS=" + d + " VUPC_PNG=" + d);
+  ASSERT_EQ(made.status, 1) << made.output;
+  ASSERT_TRUE(fs::exists(dir / "003.png"));
+  const Outcome o = RunHeadless("VUPC_KEYS='enter enter esc' VUPC_EXPECT=" + d);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.output, "");
 }
 
 // The version, on the terminal host's default and with no terminal at all:

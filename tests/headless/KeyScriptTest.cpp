@@ -58,12 +58,25 @@ TEST(KeyScript, BadWordsAreRefusedWithTheirLine) {
       {"enter*0x2", "\"*0x2\" is not a repeat count (1 to 100000) (line 1)"},
       {"x*1000000", "\"*1000000\" is not a repeat count (1 to 100000) (line 1)"},
       {"0x1g00", "unknown key \"0x1g00\" (line 1)"},
+      {"0x0000", "unknown key \"0x0000\" (line 1)"},
+      // Limits on the whole script, checked before its keys are stored.
+      {"enter*100000\nesc*100000 \"abcdefghi\"*100000", "more keys than the limit of 1000000 (line 2)"},
   };
   for (const Case& c : cases) {
     const auto script = hosts::ParseKeyScript(c.script);
     EXPECT_EQ(script.error, c.error) << c.script;
     EXPECT_TRUE(script.keys.empty()) << c.script;
   }
+}
+
+TEST(KeyScript, TheLimitsHoldToTheirLastKeyAndByte) {
+  std::string full;
+  for (int i = 0; i < 10; ++i) full += "a*100000 ";
+  EXPECT_EQ(hosts::ParseKeyScript(full).keys.size(), hosts::kMaxScriptKeys);
+  EXPECT_EQ(hosts::ParseKeyScript(full + "b").error, "more keys than the limit of 1000000 (line 1)");
+  const std::string blank(hosts::kMaxScriptBytes, ' ');
+  EXPECT_EQ(hosts::ParseKeyScript(blank).error, "");
+  EXPECT_EQ(hosts::ParseKeyScript(blank + " ").error, "the key script is longer than the limit of 1048576 bytes");
 }
 
 // The same words straight into a headless host's script, for C++ tests.

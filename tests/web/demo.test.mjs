@@ -216,4 +216,17 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     assert.deepEqual(page.errors, []);
     await page.close();
   });
+
+  test('a speed that is not one is refused as VUPC_SPEED is: the reason and status 78 on the page', async () => {
+    for (const speed of ['-1', 'abc', '1e3']) {
+      const page = await h.open(browser, server, `?speed=${speed}`);
+      const s = await h.ended(page);
+      assert.equal(s.status, 78, speed);
+      assert.equal(await page.locator('#output').textContent(),
+        `VUPC_SPEED: not a speed "${speed}" (a number such as 2 or 0.5; 0: no waiting)\n`);
+      assert.match(await page.locator('#status').textContent(), /has ended with exit status 78/);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
 });

@@ -28,19 +28,22 @@ const std::vector<std::string> kSanitizers = {"ASAN_OPTIONS=detect_leaks=0:exitc
                                               "TSAN_OPTIONS=exitcode=86"};
 
 // A program that cannot have its window ends on its first screen with one
-// line on standard error: no display (69), or a window setting it cannot
+// line on standard error: no display (69: none named, one named that is not
+// there, or a video driver that shows nothing), or a window setting it cannot
 // take (78), which is told even where a display would be missing too.
 TEST(WindowHost, NoDisplayOrABadSettingOneLineAndItsStatus) {
   struct Case {
     const char* settings;
     int status;
   };
-  for (const Case& c :
-       {Case{"", 69}, Case{"VUPC_SCALE=9", 78}, Case{"VUPC_SCALE=2x", 78}, Case{"VUPC_ASPECT=16:9", 78}}) {
+  for (const Case& c : {Case{"", 69}, Case{"DISPLAY=:97", 69}, Case{"SDL_VIDEODRIVER=offscreen", 69},
+                        Case{"SDL_VIDEODRIVER=dummy", 69}, Case{"VUPC_SCALE=9", 78}, Case{"VUPC_SCALE=2x", 78},
+                        Case{"VUPC_SCALE=' 2'", 78}, Case{"VUPC_SCALE=+2", 78}, Case{"VUPC_ASPECT=16:9", 78}}) {
     SCOPED_TRACE(c.settings);
-    const vu_test::Outcome run =
-        vu_test::RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VUPC_HOST=window ") +
-                            c.settings + " " + kSanitizers[0] + " '" + VUDEMO_BINARY + "'");
+    // A run that would go on for ever is ended (status 124) rather than the test.
+    const vu_test::Outcome run = vu_test::RunCommand(
+        std::string("timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VUPC_HOST=window ") + c.settings +
+        " " + kSanitizers[0] + " '" + VUDEMO_BINARY + "'");
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.output.rfind("VUPC: ", 0), 0u) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;

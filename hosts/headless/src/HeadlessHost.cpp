@@ -71,6 +71,7 @@ std::optional<pc::InputEvent> HeadlessHost::TakeInput() {
 std::uint16_t HeadlessHost::ReadKey() {
   SkipInput();  // read straight from the host: the input before the key comes after it
   if (onKeyRead_) onKeyRead_(keysRead_);
+  readsInARow_ = 0;
   if (script_.empty()) {
     throw ScriptExhausted("the program reads key " + std::to_string(keysRead_ + 1) + " but the key script has only " +
                           std::to_string(keysRead_));
@@ -100,9 +101,13 @@ void HeadlessHost::Wait(std::uint32_t microseconds) {
   if (onWait_) onWait_(microseconds);
   waits_.push_back(microseconds);
   elapsed_ += microseconds;
+  readsInARow_ = 0;
 }
 
-std::uint64_t HeadlessHost::Now() { return start_ + elapsed_; }
+std::uint64_t HeadlessHost::Now() {
+  if (readsInARow_++ > 0) elapsed_ += kClockReadMicros;
+  return start_ + elapsed_;
+}
 
 void HeadlessHost::Exit(int status) {
   if (catchExit_) throw ProgramExit(status);

@@ -1,12 +1,15 @@
 #include "hosts/headless/KeyScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "adapter/Cp437.h"
@@ -94,7 +97,8 @@ std::optional<std::uint16_t> HexKey(std::string_view word) {
   if (word.size() != 6 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X')) return std::nullopt;
   unsigned value = 0;
   const auto [p, ec] = std::from_chars(word.data() + 2, word.data() + word.size(), value, 16);
-  if (ec != std::errc() || p != word.data() + word.size()) return std::nullopt;
+  // 0000h is what the BIOS never reports: no key has that word.
+  if (ec != std::errc() || p != word.data() + word.size() || value == 0) return std::nullopt;
   return static_cast<std::uint16_t>(value);
 }
 
@@ -123,6 +127,33 @@ bool TypeText(std::string_view text, std::vector<std::uint16_t>& out, std::strin
   return true;
 }
 
+// Reads at most one byte past the limit, so that a file without end
+// (/dev/zero) is refused too. Empty, or what is wrong with the file.
+std::string ReadScriptFile(const std::string& path, std::string& text) {
+  const std::string shown = pc::QuotedSetting(path, 200);
+  const std::string unreadable = "cannot read the key script file " + shown;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return unreadable;
+  struct stat st {};
+  std::string error;
+  if (::fstat(fd, &st) != 0) error = unreadable;
+  else if (S_ISDIR(st.st_mode)) error = "the key script file " + shown + " is a directory";
+  char buf[65536];
+  while (error.empty()) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = unreadable;
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > kMaxScriptBytes) {
+      error =
+          "the key script file " + shown + " is longer than the limit of " + std::to_string(kMaxScriptBytes) + " bytes";
+    }
+  }
+  ::close(fd);
+  return error;
+}
+
 }  // namespace
 
 KeyScript ParseKeyScript(std::string_view script) {
@@ -135,6 +166,10 @@ KeyScript ParseKeyScript(std::string_view script) {
     result.error = what + " (line " + std::to_string(line) + ")";
     return result;
   };
+  if (script.size() > kMaxScriptBytes) {
+    result.error = "the key script is longer than the limit of " + std::to_string(kMaxScriptBytes) + " bytes";
+    return result;
+  }
   while (i < script.size()) {
     const char c = script[i];
     if (c == '\n') ++line;
@@ -200,6 +235,10 @@ KeyScript ParseKeyScript(std::string_view script) {
       if (!key) return fail("unknown key " + pc::QuotedSetting(word));
       keys.push_back(*key);
     }
+    // Counted before any is stored: "\"...\"*100000" must not fill the memory.
+    if (keys.size() > (kMaxScriptKeys - result.keys.size()) / repeat) {
+      return fail("more keys than the limit of " + std::to_string(kMaxScriptKeys));
+    }
     for (std::size_t n = 0; n < repeat; ++n) result.keys.insert(result.keys.end(), keys.begin(), keys.end());
   }
   return result;
@@ -208,12 +247,13 @@ KeyScript ParseKeyScript(std::string_view script) {
 KeyScript KeyScriptFromSetting(std::string_view setting) {
   if (setting.empty() || setting[0] != '@') return ParseKeyScript(setting);
   const std::string path(setting.substr(1));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, "cannot read the key script file " + pc::QuotedSetting(path, 200)};
-  std::ostringstream text;
-  text << in.rdbuf();
-  KeyScript script = ParseKeyScript(text.str());
-  if (!script.error.empty()) script.error = path + ": " + script.error;
+  const std::string shown = pc::QuotedSetting(path, 200);
+  std::string text;
+  if (std::string error = ReadScriptFile(path, text); !error.empty()) return {{}, error};
+  // A byte-order mark, as some editors start UTF-8 files with.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  KeyScript script = ParseKeyScript(text);
+  if (!script.error.empty()) script.error = shown + ": " + script.error;
   return script;
 }
 

@@ -1,9 +1,9 @@
 // The page's side of the web host (hosts/web/src/WebHost.cpp): runs the
 // program named by ?program= (VUDEMO unless said), on the machine of
 // ?adapter=, ?rows=, ?mode= and ?cursor= (the VUPC_ settings), with its
-// waits ?speed= times faster (0: at once; for tests and the impatient), shows its
-// screen on the canvas, scaled by whole numbers to fit, and hands it the key
-// events. window.vuscreen tells what the page shows (for tests and tools).
+// waits ?speed= times faster (VUPC_SPEED; 0: at once, for tests and the
+// impatient), shows its screen on the canvas, scaled by whole numbers to fit,
+// and hands it the key events. window.vuscreen tells what the page shows (for tests and tools).
 'use strict';
 (function () {
   const query = new URLSearchParams(location.search);
@@ -99,9 +99,7 @@
   const soon = [];
   channel.port1.onmessage = () => soon.shift()();
 
-  const speed = Number(query.get('speed') ?? 1);
   const page = {
-    speed: Number.isFinite(speed) && speed >= 0 ? speed : 1,
     show(pixels, width, height, charOn, cursorOn) {
       if (canvas.width !== width || canvas.height !== height || !image) {
         canvas.width = width;
@@ -163,9 +161,10 @@
     },
   };
 
-  // The machine, from the query, as the VUPC_ settings of the program.
+  // The machine and the speed, from the query, as the VUPC_ settings of the
+  // program: a bad one is refused as the native hosts refuse it (status 78).
   const settings = {};
-  for (const name of ['adapter', 'rows', 'mode', 'cursor']) {
+  for (const name of ['adapter', 'rows', 'mode', 'cursor', 'speed']) {
     const value = query.get(name);
     if (value !== null) settings['VUPC_' + name.toUpperCase()] = value;
   }

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
+#include "adapter/ExitStatus.h"
 #include "hosts/web/KeyMap.h"
 #include "pc/PC.h"
+#include "pc/SettingValue.h"
 
 // The page's side of the host is the object `Module.vuPage` (page/vuscreen.js).
 // clang-format off
@@ -34,8 +38,6 @@ EM_JS(int, vu_next_event, (char* code, int codeSize, char* name, int nameSize, i
   HEAP32[ch >> 2] = e.ch || 0;
   return (e.shift ? 1 : 0) | (e.ctrl ? 2 : 0) | (e.alt ? 4 : 0) | (e.text ? 8 : 0);
 });
-// How many times faster than asked the program's waits pass; 0: at once.
-EM_JS(double, vu_speed, (), { return Module.vuPage.speed; });
 EM_JS(int, vu_has_event, (), { return Module.vuPage.hasEvent() ? 1 : 0; });
 EM_ASYNC_JS(void, vu_sleep, (double ms, int wakeOnKey), { await Module.vuPage.sleep(ms, !!wakeOnKey); });
 // clang-format on
@@ -55,7 +57,18 @@ std::uint64_t Micros(double ms) { return static_cast<std::uint64_t>(ms * 1000.0)
 
 }  // namespace
 
-WebHost::WebHost() : lastYield_(Clock()), clockOrigin_(vu_local_ms() - Clock()), speed_(vu_speed()) {}
+WebHost::WebHost() : lastYield_(Clock()), clockOrigin_(vu_local_ms() - Clock()) {
+  // The page's ?speed=, as the native hosts take VUPC_SPEED.
+  if (const char* setting = std::getenv("VUPC_SPEED"); setting && *setting) {
+    std::string error;
+    const auto speed = pc::SpeedSetting(setting, &error);
+    if (!speed) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(adapter::kExitBadSetting);
+    }
+    speed_ = *speed;
+  }
+}
 
 double WebHost::Clock() { return emscripten_get_now(); }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -50,6 +51,30 @@ bool HaveDisplay() {
     if (v && *v) return true;
   }
   return false;
+}
+
+// Whether SDL's video driver shows windows on a screen. Where the display
+// named cannot be opened SDL may fall back on a driver that draws nowhere
+// (offscreen, dummy): the program would run for ever with no window.
+bool ShowsOnAScreen(const char* driver) {
+  if (driver == nullptr) return false;
+  for (const char* real : {"x11", "wayland", "kmsdrm"}) {
+    if (SDL_strcasecmp(driver, real) == 0) return true;
+  }
+  return false;
+}
+
+// The video drivers for the displays the environment names ("x11,wayland"),
+// or empty when SDL_VIDEODRIVER names the user's own.
+std::string DisplayDrivers() {
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("SDL_VIDEODRIVER")) return "";
+  std::string drivers = set("DISPLAY") ? "x11" : "";
+  if (set("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
 }
 
 std::string ProgramName() {
@@ -216,8 +241,18 @@ class WindowHost final : public pc::Host {
     // The picture goes to the display as it is (XShm on X11): a blink sends a
     // few cells, and no GPU driver (or its software stand-in) is woken.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only the drivers of the displays named are tried (unless the user
+    // names one): a wayland probe with no wayland display says so on
+    // standard error.
+    if (const std::string drivers = DisplayDrivers(); !drivers.empty()) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
       Fail(std::string("no display for the window: ") + SDL_GetError(), adapter::kExitNoTerminal);
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !ShowsOnAScreen(driver)) {
+      Fail("no display for the window: SDL's video driver " + pc::QuotedSetting(driver ? driver : "") + " shows none",
+           adapter::kExitNoTerminal);
+    }
     pc::PC* pc = pc_.load();
     pc::Display display;
     if (pc) pc->Snapshot(display);
@@ -403,7 +438,9 @@ WindowOptions WindowOptionsFromEnvironment() {
   if (const char* s = std::getenv("VUPC_SCALE"); s && *s) {
     char* end = nullptr;
     const long v = std::strtol(s, &end, 10);
-    if (*end != 0 || v < 1 || v > 8) o.error = "VUPC_SCALE: " + pc::QuotedSetting(s) + " is not a scale from 1 to 8";
+    // Digits only: strtol would also take " 2" and "+2".
+    if (!std::isdigit(static_cast<unsigned char>(*s)) || *end != 0 || v < 1 || v > 8)
+      o.error = "VUPC_SCALE: " + pc::QuotedSetting(s) + " is not a scale from 1 to 8";
     else o.scale = static_cast<unsigned>(v);
   }
   if (const char* s = std::getenv("VUPC_ASPECT"); s && *s) {

@@ -8,6 +8,7 @@
 
 #include "adapter/Cp437.h"
 #include "adapter/Utf8.h"
+#include "pc/SettingValue.h"
 
 namespace hosts {
 
@@ -48,11 +49,23 @@ std::vector<std::string_view> Lines(std::string_view s) {
   return out;
 }
 
+bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
+// What a file holds, as a message shows it. Messages go to a terminal, so a
+// control character (C0, DEL, C1) or a malformed byte is shown as its bytes
+// in \xNN form, never as itself: an ESC or CSI from the file would drive it.
 std::string Describe(std::optional<char32_t> cp) {
   if (!cp) return "the end of the row";
-  std::string out = "\"";
-  adapter::AppendUtf8(out, *cp);
-  return out + "\"";
+  if (*cp >= 0xDC00 && *cp <= 0xDCFF) return pc::QuotedSetting(std::string(1, static_cast<char>(*cp & 0xFF)));
+  std::string utf8;
+  adapter::AppendUtf8(utf8, *cp);
+  return IsControl(*cp) ? pc::QuotedSetting(utf8) : "\"" + utf8 + "\"";
+}
+
+// Text of a file that should be plain ASCII (hex digits, a mode's name).
+std::string Shown(std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  return plain ? std::string(text) : pc::QuotedSetting(text, 80);
 }
 
 }  // namespace
@@ -90,7 +103,7 @@ std::optional<ScreenDifference> CompareScreen(const pc::Display& d, std::string_
   if (!d.text) {
     const std::string mode = TextDump(d);
     if (lines.empty() || std::string(lines[0]) + "\n" != mode) {
-      return ScreenDifference{1, 1, false, lines.empty() ? "" : std::string(lines[0]), mode.substr(0, mode.size() - 1)};
+      return ScreenDifference{1, 1, false, lines.empty() ? "" : Shown(lines[0]), mode.substr(0, mode.size() - 1)};
     }
     return std::nullopt;
   }
@@ -119,7 +132,7 @@ std::optional<ScreenDifference> CompareScreen(const pc::Display& d, std::string_
       }
       const std::string have = c < d.cols ? Hex(static_cast<std::uint8_t>(d.Cell(r, c) >> 8)) : "the end of the row";
       if (want == kAnyAttr && c < d.cols) continue;
-      if (want != have) return ScreenDifference{r + 1, c + 1, true, want, have};
+      if (want != have) return ScreenDifference{r + 1, c + 1, true, Shown(want), have};
     }
   }
   if (sep + 1 + rows < lines.size()) {

@@ -1,6 +1,13 @@
 // A host with no screen and no person: keys come from a script, time from a
 // virtual clock that a wait advances at once. For tests of programs and of
 // their screens.
+//
+// A program may wait without the BIOS's wait, reading the clock until it has
+// moved on (INT 1Ah AH=00h, INT 21h AH=2Ch); on a clock that only waits
+// advance it would wait for ever. As time passes on a PC while a program
+// polls, a clock read right after another, with no wait or key read between,
+// finds the clock kClockReadMicros later: a little more than one tick of the
+// BIOS timer, so the tick count moves at every such read.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +44,8 @@ class ProgramExit : public std::exception {
 
 class HeadlessHost : public pc::Host {
  public:
+  static constexpr std::uint64_t kClockReadMicros = 54'926;  // 65536 / 1193180 s, rounded up
+
   explicit HeadlessHost(pc::TimeOfDay start = {});
 
   // --- the script -----------------------------------------------------------
@@ -78,9 +87,13 @@ class HeadlessHost : public pc::Host {
   // Every wait asked for, in microseconds, in order (zero waits included).
   const std::vector<std::uint32_t>& Waits() const { return waits_; }
   void ClearWaits() { waits_.clear(); }
-  // Microseconds the clock has advanced since the host was made.
+  // Microseconds the clock has advanced since the host was made (by waits,
+  // clock reads in a row and Advance).
   std::uint64_t Elapsed() const { return elapsed_; }
-  void Advance(std::uint64_t microseconds) { elapsed_ += microseconds; }
+  void Advance(std::uint64_t microseconds) {
+    elapsed_ += microseconds;
+    readsInARow_ = 0;
+  }
 
   // --- the end ----------------------------------------------------------------
   // When on, Exit throws ProgramExit instead of ending the process.
@@ -114,6 +127,7 @@ class HeadlessHost : public pc::Host {
   std::vector<std::uint32_t> waits_;
   std::uint64_t start_;
   std::uint64_t elapsed_ = 0;
+  std::uint64_t readsInARow_ = 0;  // clock reads since the last wait, key read or Advance
   bool catchExit_ = false;
 };
 

@@ -13,9 +13,13 @@
 //   - "text" in double quotes: one key per character (\" and \\ inside);
 //     a character CP437 has beyond ASCII comes as an Alt+keypad entry does
 //     (scan code 0, its code);
-//   - 0xHHHH: a key word as the BIOS reports it (scan code, character);
+//   - 0xHHHH: a key word as the BIOS reports it (scan code, character), not
+//     0x0000;
 //   - a mouse word (hosts/headless/MouseWords.h): click@10,35 move@1,1 right+press;
 // and any word can end in *N to repeat it N times (enter*24).
+//
+// A script holds at most kMaxScriptKeys keys and kMaxScriptBytes bytes; a
+// file may start with a UTF-8 byte-order mark.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,9 @@
 #include "pc/Input.h"
 
 namespace hosts {
+
+inline constexpr std::size_t kMaxScriptKeys = 1'000'000;
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 // The events of one mouse word, which come before key `beforeKey` (0-based).
 struct ScriptInput {
@@ -42,7 +49,7 @@ struct KeyScript {
 KeyScript ParseKeyScript(std::string_view script);
 
 // The script a setting names: the words themselves, or "@file" for the words
-// in that file.
+// in that file (a pipe too; not a directory).
 KeyScript KeyScriptFromSetting(std::string_view setting);
 
 }  // namespace hosts

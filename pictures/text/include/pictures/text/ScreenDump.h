@@ -33,6 +33,8 @@ std::string ScreenFile(const pc::Display& d);
 struct ScreenDifference {
   unsigned row = 0, col = 0;
   bool attribute = false;  // the attributes differ (else the characters)
+  // As a message shows them: what the file holds there, a control byte or a
+  // malformed one as \xNN (pc::QuotedSetting), and what the screen holds.
   std::string expected, actual;
 };
 
