@@ -24,10 +24,12 @@ constexpr CursorKey kHome{0x47, 0x77, 0x97}, kUp{0x48, 0x8D, 0x98}, kPgUp{0x49, 
 
 using Mods = Modifiers;
 
-// xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
+// xterm's modifier parameter: 1 + the sum of the bits held.
+constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kMetaBit = 8;
+
 Mods ModsFrom(int param) {
   const int m = param > 1 ? param - 1 : 0;
-  return Mods{(m & 1) != 0, (m & 10) != 0, (m & 4) != 0};
+  return Mods{(m & kShiftBit) != 0, (m & (kAltBit | kMetaBit)) != 0, (m & kCtrlBit) != 0};  // Meta counts as Alt
 }
 
 std::uint16_t Cursor(const CursorKey& k, Mods m) {
