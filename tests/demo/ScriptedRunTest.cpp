@@ -200,6 +200,7 @@ TEST_F(ScriptedDemo, BadSettingsAreRefusedBeforeTheProgramStarts) {
       {"VUPC_KEYS='enter entr f1'", "VUPC_KEYS: unknown key \"entr\" (line 1)\n"},
       {"VUPC_KEYS='\"abc'", "VUPC_KEYS: a text without its closing \" (line 1)\n"},
       {"VUPC_KEYS='enter*0x'", "VUPC_KEYS: \"*0x\" is not a repeat count (1 to 100000)"},
+      {"VUPC_KEYS='enter*0'", "VUPC_KEYS: \"*0\" is not a repeat count (1 to 100000)"},
       {"VUPC_KEYS='@/nonexistent/keys'", "VUPC_KEYS: cannot read the key script file \"/nonexistent/keys\"\n"},
       {"VUPC_KEYS=enter VUPC_EXPECT=/nonexistent", "VUPC_EXPECT: \"/nonexistent\" is not a directory\n"},
   };
