@@ -166,6 +166,23 @@ TEST_F(ScriptedDemo, OneChangedCellFailsNamingPromptRowAndColumn) {
   }
 }
 
+// A screen file that lost its last text row fails there, saying the row is missing.
+TEST_F(ScriptedDemo, AScreenFileWithTooFewRowsFailsNamingTheMissingRow) {
+  const fs::path dir = Scratch("short-file");
+  fs::copy(Snapshots(), dir);
+  auto lines = Lines(Read(Snapshots() / "012.txt"));
+  ASSERT_EQ(lines[25], "--");
+  lines.erase(lines.begin() + 24);
+  std::ofstream out(dir / "012.txt", std::ios::binary);
+  for (const auto& l : lines) out << l << '\n';
+  out.close();
+  const Outcome o = RunHeadless("VUPC_KEYS='enter*24' VUPC_EXPECT='" + dir.string() + "'");
+  EXPECT_EQ(o.status, 65);
+  EXPECT_NE(o.output.find("at row 25, column 1: character no such row expected, a row of the screen on screen\n"),
+            std::string::npos)
+      << o.output;
+}
+
 TEST_F(ScriptedDemo, ProgramEndingBeforeTheLastExpectedScreenFails) {
   const Outcome o = RunHeadless("VUPC_KEYS='enter*3 esc' VUPC_EXPECT='" + Snapshots().string() + "'");
   EXPECT_EQ(o.status, 65);
