@@ -20,6 +20,12 @@ namespace {
 // byte, Whole(first, k) the eight from k on, Cell(first, k) (word sources)
 // the two from an even k on. kSpacing: bytes from one item to the next;
 // kEveryOther: only the even run positions are stored.
+//
+// Why: a store goes to memory in whole 8-byte units wherever it can, each
+// built by its source at once, and byte by byte only at a run's ends. Stored
+// one byte at a time instead, a full-screen VuFill took 6.9 us instead of
+// 0.105 us, VuAttr 3.4 us instead of 0.29 and VuStoreToScr 6.1 us instead of
+// 0.13 (bench/library, GCC 12 -O2: library_bench's table).
 struct WordFill {
   static constexpr bool kUniform = true;  // a whole unit depends only on its parity
   static constexpr std::size_t kSpacing = 2;
@@ -45,7 +51,9 @@ struct EveryOtherFill {
 };
 
 // Four bytes from `p` spread over the even bytes of a unit (the odd ones 0),
-// as a row of cells holds every other byte.
+// as a row of cells holds every other byte. Two shifts and masks, not a loop
+// over the lanes: assembled byte by byte, VuWrite of 20 characters took
+// 48 ns instead of 22 (bench/library).
 std::uint64_t SpreadFour(const std::uint8_t* p) {
   std::uint32_t four = 0;
   std::memcpy(&four, p, 4);
@@ -125,7 +133,10 @@ adapter::MemRows Joined(adapter::MemRows at, std::size_t spacing) {
 // Stores run positions [pos, pos + n) of the row whose first item is `first`
 // at [index, index + n) of `memory`. The sources are copied into the lambdas:
 // locals the stores cannot alias stay in registers. Runs of whole cells go
-// a cell at a time at their ends.
+// a cell at a time at their ends. Forced inline, so that each source's
+// lambdas become the body of StoreRun's loop: left to GCC 12 -O2, VuStoreToScr
+// of 80x25 took 361 ns instead of 128 and VuFill 143 instead of 105
+// (bench/library).
 template <class Source, class Whole>
 [[gnu::always_inline]] inline void StorePiece(AtomicBytes& memory, std::size_t index, std::size_t n, std::size_t pos,
                                               std::size_t first, const Source& source, const Whole& whole) {

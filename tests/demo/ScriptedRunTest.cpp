@@ -211,6 +211,23 @@ TEST_F(ScriptedDemo, AnExpectedScreensControlBytesNeverReachTheTerminal) {
   }
 }
 
+// A screen file that lost its last text row fails there, saying the row is missing.
+TEST_F(ScriptedDemo, AScreenFileWithTooFewRowsFailsNamingTheMissingRow) {
+  const fs::path dir = Scratch("short-file");
+  fs::copy(Snapshots(), dir);
+  auto lines = Lines(Read(Snapshots() / "012.txt"));
+  ASSERT_EQ(lines[25], "--");
+  lines.erase(lines.begin() + 24);
+  std::ofstream out(dir / "012.txt", std::ios::binary);
+  for (const auto& l : lines) out << l << '\n';
+  out.close();
+  const Outcome o = RunHeadless("VUPC_KEYS='enter*24' VUPC_EXPECT='" + dir.string() + "'");
+  EXPECT_EQ(o.status, 65);
+  EXPECT_NE(o.output.find("at row 25, column 1: character no such row expected, a row of the screen on screen\n"),
+            std::string::npos)
+      << o.output;
+}
+
 TEST_F(ScriptedDemo, ProgramEndingBeforeTheLastExpectedScreenFails) {
   const Outcome o = RunHeadless("VUPC_KEYS='enter*3 esc' VUPC_EXPECT='" + Snapshots().string() + "'");
   EXPECT_EQ(o.status, 65);
@@ -264,6 +281,7 @@ TEST_F(ScriptedDemo, BadSettingsAreRefusedBeforeTheProgramStarts) {
       {"VUPC_KEYS='enter entr f1'", "VUPC_KEYS: unknown key \"entr\" (line 1)\n"},
       {"VUPC_KEYS='\"abc'", "VUPC_KEYS: a text without its closing \" (line 1)\n"},
       {"VUPC_KEYS='enter*0x'", "VUPC_KEYS: \"*0x\" is not a repeat count (1 to 100000)"},
+      {"VUPC_KEYS='enter*0'", "VUPC_KEYS: \"*0\" is not a repeat count (1 to 100000)"},
       {"VUPC_KEYS='@/nonexistent/keys'", "VUPC_KEYS: cannot read the key script file \"/nonexistent/keys\"\n"},
       {"VUPC_KEYS=enter VUPC_EXPECT=/nonexistent", "VUPC_EXPECT: \"/nonexistent\" is not a directory\n"},
   };

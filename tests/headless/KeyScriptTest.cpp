@@ -57,6 +57,10 @@ TEST(KeyScript, BadWordsAreRefusedWithTheirLine) {
       {"enter*", "\"*\" is not a repeat count (1 to 100000) (line 1)"},
       {"enter*0x2", "\"*0x2\" is not a repeat count (1 to 100000) (line 1)"},
       {"x*1000000", "\"*1000000\" is not a repeat count (1 to 100000) (line 1)"},
+      {"enter*0", "\"*0\" is not a repeat count (1 to 100000) (line 1)"},
+      {"\"ab\"*0", "\"*0\" is not a repeat count (1 to 100000) (line 1)"},
+      {"meta+f1", "unknown key \"meta+f1\" (line 1)"},  // not F1 without its modifier
+      {"alt+shift+f1", "unknown key \"alt+shift+f1\" (line 1)"},
       {"0x1g00", "unknown key \"0x1g00\" (line 1)"},
       {"0x0000", "unknown key \"0x0000\" (line 1)"},
       // Limits on the whole script, checked before its keys are stored.

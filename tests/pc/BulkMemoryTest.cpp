@@ -7,7 +7,10 @@
 
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hosts/headless/HeadlessHost.h"
@@ -125,6 +128,114 @@ TEST(BulkMemory, EqualsTheSingleAccessesItStandsFor) {
           ASSERT_EQ(read, expected) << where;
         }
         ASSERT_EQ(Segment(bulk, segment), Segment(single, segment));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes an access stores, in the order it stores them: (offset, byte).
+using Stores = std::vector<std::pair<std::uint16_t, std::uint8_t>>;
+
+Stores BytesOf(const std::string& access, const MemRows& at, const std::vector<std::uint8_t>& d) {
+  Stores out;
+  const bool fill = access.starts_with("Fill");
+  const std::size_t count = fill ? SIZE_MAX : access == "WriteText" ? d.size() - 1 : d.size();
+  ForEachItem(at, count, [&](std::size_t r, std::size_t i, std::size_t n) {
+    const auto base = static_cast<std::uint16_t>(at.offset + r * at.pitch);
+    const auto put = [&](std::size_t k, std::uint8_t b) { out.emplace_back(static_cast<std::uint16_t>(base + k), b); };
+    if (access == "FillWords") put(2 * i, d[0]), put(2 * i + 1, d[1]);
+    if (access == "FillEveryOther") put(2 * i, d[0]);
+    if (access == "WriteEveryOther") put(2 * i, d[n]);
+    if (access == "WriteBytes") put(i, d[n]);
+    if (access == "WriteText") put(2 * i, d[n + 1]), put(2 * i + 1, d[0]);
+  });
+  return out;
+}
+
+// The whole 1 MB as single reads see it.
+std::vector<std::uint8_t> AddressSpace(const pc::PC& p) {
+  std::vector<std::uint8_t> bytes(0x100000);
+  for (std::uint32_t a = 0; a < bytes.size(); ++a) {
+    bytes[a] = p.Read(static_cast<std::uint16_t>(a >> 4 & 0xF000), static_cast<std::uint16_t>(a & 0xFFFF));
+  }
+  return bytes;
+}
+
+// Random rectangles, strings and fills through the bulk stores, and the same
+// bytes stored one by one, into two PCs: the whole address space ends up the
+// same, the same stores announce a change of the screen, and the same cells
+// are the ones written last. Each access starts a few bytes before a piece
+// edge, so that it runs over it: the window's start and end, each mirror of
+// a small adapter's memory, the ROM's start and end, the top of RAM, the
+// 16-bit wrap of the offset and the 1 MB wrap of the address.
+TEST(BulkMemory, StoresOverEveryPieceEdgeEqualTheirBytesOneByOne) {
+  struct Layout {
+    AdapterKind adapter;
+    std::uint8_t mode;
+    std::uint32_t window, vram, romEnd;
+  };
+  const Layout machines[] = {{AdapterKind::MDA, 7, 0xB0000, 0x1000, 0xC0000},
+                             {AdapterKind::CGA, 3, 0xB8000, 0x4000, 0xC0000},
+                             {AdapterKind::EGA, 3, 0xB8000, 0x8000, 0xC4000},
+                             {AdapterKind::VGA, 3, 0xB8000, 0x8000, 0xC8000},
+                             {AdapterKind::VGA, 7, 0xB0000, 0x8000, 0xC8000}};
+  const char* const accesses[] = {"FillWords", "FillEveryOther", "WriteEveryOther", "WriteBytes", "WriteText"};
+  std::mt19937 rng(1987);
+  const auto pick = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
+  for (const Layout& machine : machines) {
+    std::vector<std::uint32_t> edges = {machine.window, machine.window + 0x8000, 0xA0000, 0xC0000, machine.romEnd};
+    for (std::uint32_t m = machine.window + machine.vram; m < machine.window + 0x8000; m += machine.vram) {
+      edges.push_back(m);
+    }
+    for (const bool offsetWrap : {false, true}) {
+      for (const std::uint32_t edge : edges) {
+        SCOPED_TRACE(std::string(pc::Name(machine.adapter)) + " mode " + std::to_string(machine.mode) + " edge " +
+                     std::to_string(edge) + (offsetWrap ? " at the offset's wrap" : ""));
+        hosts::HeadlessHost hostA, hostB;
+        pc::PC bulk({.adapter = machine.adapter, .mode = machine.mode}, hostA);
+        pc::PC single({.adapter = machine.adapter, .mode = machine.mode}, hostB);
+        for (unsigned round = 0; round < 12; ++round) {
+          const char* access = accesses[pick(5)];
+          // Runs of several KB cross two edges (a mirror of 4 KB and the next).
+          const bool longRun = pick(4) == 0;
+          const std::uint32_t backs[] = {1, 2, 3, 7, 8, 9, 1 + pick(longRun ? 0x1800 : 400)};
+          const std::uint32_t start = edge - backs[pick(7)];
+          // The segment puts the start at an offset near the top of 64 KB
+          // (its run wraps to offset 0) or in the middle.
+          const std::uint32_t below = offsetWrap ? 0xFFF0 + pick(16) : 0x8000;
+          const auto segment = static_cast<std::uint16_t>((start - below) >> 4);
+          MemRows at{.segment = segment,
+                     .offset = static_cast<std::uint16_t>(start - segment * 16u),
+                     .width = 1 + pick(longRun   ? 0x1800
+                                       : pick(2) ? 12
+                                                 : 120),
+                     .rows = longRun ? 1 : 1 + pick(4)};
+          const unsigned spacing = std::string_view(access) == "WriteBytes" ? 1 : 2;
+          const std::uint16_t pitches[] = {static_cast<std::uint16_t>(at.width * spacing), 160, 0xFFF0,
+                                           static_cast<std::uint16_t>(rng())};
+          at.pitch = pitches[pick(4)];
+          std::vector<std::uint8_t> data(2 + pick(static_cast<unsigned>(at.width * at.rows) + 2));
+          for (auto& b : data) b = static_cast<std::uint8_t>(rng());
+          const auto bulkVersion = bulk.Version(), singleVersion = single.Version();
+          const MemRows& a = at;
+          const std::string name = access;
+          if (name == "FillWords") bulk.FillWords(a, static_cast<std::uint16_t>(data[0] | data[1] << 8));
+          if (name == "FillEveryOther") bulk.FillEveryOther(a, data[0]);
+          if (name == "WriteEveryOther") bulk.WriteEveryOther(a, data);
+          if (name == "WriteBytes") bulk.WriteBytes(a, data);
+          if (name == "WriteText") bulk.WriteText(a, std::span(data).subspan(1), data[0]);
+          for (const auto& [offset, byte] : BytesOf(name, a, data)) single.Write(a.segment, offset, byte);
+          const std::string where = name + " at " + std::to_string(a.segment) + ":" + std::to_string(a.offset) +
+                                    " width " + std::to_string(a.width) + " rows " + std::to_string(a.rows) +
+                                    " pitch " + std::to_string(a.pitch);
+          EXPECT_EQ(bulk.Version() != bulkVersion, single.Version() != singleVersion) << where;
+          EXPECT_EQ(bulk.LastWritten(), single.LastWritten()) << where;
+        }
+        ASSERT_EQ(AddressSpace(bulk), AddressSpace(single));
       }
     }
   }

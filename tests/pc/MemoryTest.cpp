@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "Bios.h"
 #include "machine/HeadlessMachine.h"
@@ -169,4 +172,76 @@ TEST(Memory, LastWrittenIsTheRunOfCellsWrittenUpToTheLatestWrite) {
   EXPECT_EQ(m.pc().LastWritten(), (Run{{10 * 80 + 5, 10 * 80 + 32}}));
   testing_bios::Call(0x10, 0x0003);
   EXPECT_EQ(m.pc().LastWritten(), Run{});
+}
+
+// The run each bulk store leaves as written last: exactly its cells, from the
+// first byte's cell to the last byte's, on both paths (one row in the window,
+// and rows cut into pieces).
+TEST(Memory, EachBulkStoreMarksExactlyTheCellsItStored) {
+  using Rows = adapter::MemRows;
+  using Run = std::optional<pc::CellRun>;
+  const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+  struct Case {
+    const char* what;
+    std::function<void(pc::PC&)> store;
+    Run run;
+    AdapterKind adapter = AdapterKind::VGA;
+  };
+  const std::vector<Case> cases = {
+      {"a string",
+       [&](pc::PC& p) {
+         p.WriteText(Rows{0xB800, 16 * 160 + 8, 80}, text, 0x1E);
+       },
+       Run{{1284, 1288}}},
+      {"a string at an odd offset",
+       [&](pc::PC& p) {
+         p.WriteText(Rows{0xB800, 16 * 160 + 9, 80}, text, 0x1E);
+       },
+       Run{{1284, 1289}}},
+      {"a string of one cell",
+       [&](pc::PC& p) {
+         p.WriteText(Rows{0xB800, 160, 80}, std::span(text).first(1), 7);
+       },
+       Run{{80, 80}}},
+      {"a string cut by the row's width",
+       [&](pc::PC& p) {
+         p.WriteText(Rows{0xB800, 160, 3}, text, 7);
+       },
+       Run{{80, 82}}},
+      {"a string over two rows",
+       [&](pc::PC& p) {
+         p.WriteText(Rows{0xB800, 156, 2, 3, 160}, text, 7);
+       },
+       Run{{238, 238}}},  // its last row holds "o" alone
+      {"a string from another segment",
+       [&](pc::PC& p) {
+         p.WriteText(Rows{0xB000, 0x8000 + 320, 80}, text, 7);
+       },
+       Run{{160, 164}}},
+      {"a string over the end of a CGA's memory, on at its start",
+       [&](pc::PC& p) {
+         p.WriteText(Rows{0xB800, 0x3FFE, 80}, text, 7);
+       },
+       Run{{0, 3}}, AdapterKind::CGA},
+      {"a fill",
+       [](pc::PC& p) {
+         p.FillWords(Rows{0xB800, 2 * 160, 80, 2, 160}, 0x0720);
+       },
+       Run{{160, 319}}},
+      {"attributes",
+       [](pc::PC& p) {
+         p.FillEveryOther(Rows{0xB800, 3 * 160 + 1, 4}, 0x4F);
+       },
+       Run{{240, 243}}},
+      {"bytes",
+       [](pc::PC& p) {
+         p.WriteBytes(Rows{0xB800, 161, 4}, std::vector<std::uint8_t>{1, 2, 3, 4});
+       },
+       Run{{80, 82}}},
+  };
+  for (const Case& c : cases) {
+    hosts::HeadlessMachine m({.adapter = c.adapter});
+    c.store(m.pc());
+    EXPECT_EQ(m.pc().LastWritten(), c.run) << c.what;
+  }
 }

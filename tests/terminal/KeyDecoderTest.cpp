@@ -114,6 +114,7 @@ const Case kCases[] = {
     {"\x1b[200;5~\x1b[A", {0x48E0}}, {"\x1b[0200~\x1b[A", {0x48E0}},
     // The terminal's answers to the host's questions at start, when late: no keys
     {"\x1b[2;4R" "q", {0x1071}}, {"\x1b[2;2R", {}}, {"\x1bP1$r2 q\x1b\\" "q", {0x1071}},
+    {"\x1b[2;14R", {}}, {"\x1b[11;4R" "q", {0x1071}}, {"\x1b[24;80R", {}},
     {"\x1bP0$r\x1b\\", {}}, {"\x1bP", {0x1900}}, {"\x1bPq", {0x1900, 0x1071}}, {"\x1b[1;2R", {0x5600}},
     // Several keys in one read
     {"ab\x1b[Ac", {0x1E61, 0x3062, 0x48E0, 0x2E63}},

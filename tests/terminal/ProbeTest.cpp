@@ -93,6 +93,38 @@ TEST(TerminalProbe, AnswersNeverReachTheProgramAsKeysNotEvenLateOnes) {
   host.Shutdown();
 }
 
+// The answers as the host reads them: in any two pieces, with keys typed
+// around them, numbers of any length. Each is the answer, and only the keys
+// are input.
+TEST(TerminalProbe, AnswersInTwoReadsAreTakenWholeAndNeverInput) {
+  struct Answer {
+    std::string bytes;
+    bool repeat;  // the cursor moved on past the repeated cells
+  };
+  const Answer answers[] = {
+      {"\x1b[2;4R", true},
+      {"\x1b[2;2R", false},
+      {"\x1b[2;14R", false},
+      {"\x1b[12;4R", false},
+      {"\x1b[24;80R", false},
+      {"\x1bP1$r2 q\x1b\\\x1b[2;4R", true},
+      {"\x1bP0$r\x1b\\\x1b[2;2R", false},
+  };
+  for (const Answer& a : answers) {
+    const std::string bytes = "ab" + a.bytes + "c";
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+      SCOPED_TRACE(::testing::Message() << "answer " << a.bytes.substr(1) << " cut after byte " << cut);
+      hosts::term::TerminalProbe probe;
+      probe.Feed(std::string_view(bytes).substr(0, cut));
+      probe.Feed(std::string_view(bytes).substr(cut));
+      probe.Finish();
+      EXPECT_TRUE(probe.answered());
+      EXPECT_EQ(probe.repeat(), a.repeat);
+      EXPECT_EQ(probe.TakeInput(), "abc");
+    }
+  }
+}
+
 TEST(TerminalProbe, KeysTypedWhileTheHostAsksAreKept) {
   TerminalPty pty({false, true});
   pty.Send("q\x1b[A");  // typed before the host started

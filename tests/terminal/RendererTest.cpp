@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -175,6 +176,77 @@ TEST(Renderer, SendsNothingForAnUnchangedFrameAndLittleForOneCell) {
   d.cells[12 * 80 + 40] = 0x1E41;
   renderer.Render(d, true, true, out);
   EXPECT_EQ(out, "\x1b[13;41H\x1b[93;44mA");
+}
+
+// What a few canonical frames send after a first one: a bound each (today's
+// count), so that a change that keeps the screen right but sends more shows.
+// The counts are the renderer's own, byte for byte, not timings.
+TEST(Renderer, CanonicalFramesSendNoMoreThanTheirBytes) {
+  // 25 rows of text, no two alike, no two neighbours alike (no REP), one colour.
+  const auto textRow = [](pc::Display& d, int row, int seed) {
+    for (int c = 0; c < 80; ++c) {
+      d.cells[static_cast<std::size_t>(row * 80 + c)] =
+          static_cast<std::uint16_t>(0x1700 | ('!' + (seed * 7 + c) % 90));
+    }
+  };
+  const auto put = [](pc::Display& d, int row, int col, std::uint16_t cell) {
+    d.cells[static_cast<std::size_t>(row * 80 + col)] = cell;
+  };
+  struct Frame {
+    const char* what;
+    bool cursor;  // shown at row 12, column 40 (so the terminal's cursor is known after every frame)
+    std::function<void(pc::Display&)> before, change;
+    std::size_t bytes;
+  };
+  const auto nothing = [](pc::Display&) {};
+  const std::vector<Frame> frames = {
+      {"the text moved up a row and a new row at the bottom: one scroll and a row", false, nothing,
+       [&](pc::Display& d) {
+         for (int r = 0; r < 25; ++r) textRow(d, r, r + 1);
+       },
+       109},
+      {"five cells changed to what follows them: the run ends where the change ends", false,
+       [&](pc::Display& d) {
+         for (int c = 35; c < 80; ++c) put(d, 6, c, 0x1741);
+       },
+       [&](pc::Display& d) {
+         for (int c = 30; c < 35; ++c) put(d, 6, c, 0x1741);
+       },
+       12},
+      {"two groups on a row, unchanged cells between: two runs", false, nothing,
+       [&](pc::Display& d) {
+         for (int c : {10, 11, 12, 40, 41, 42}) put(d, 9, c, 0x1E2A);
+       },
+       23},
+      {"single cells at the corners of a square: the order that moves least", true, nothing,
+       [&](pc::Display& d) {
+         for (int at : {3 * 80 + 70, 20 * 80 + 5, 3 * 80 + 5, 20 * 80 + 70}) put(d, at / 80, at % 80, 0x4F23);
+       },
+       41},
+      {"a column in two colours by turns: the order that changes the pen least", true, nothing,
+       [&](pc::Display& d) {
+         for (int r = 5; r < 9; ++r) put(d, r, 5, r % 2 ? 0x1E23 : 0x4F23);
+       },
+       40},
+  };
+  for (const Frame& f : frames) {
+    Renderer renderer(RenderOptions{ColorDepth::Ansi16, {}});
+    renderer.SetTerminalSize(25, 80);
+    VirtualTerminal vt(25, 80);
+    pc::Display d = BlankScreen();
+    for (int r = 0; r < 25; ++r) textRow(d, r, r);
+    f.before(d);
+    d.cursor = pc::CursorView{f.cursor, 12, 40, 14, 15, false};
+    std::string out;
+    renderer.Render(d, true, true, out);
+    vt.Feed(out);
+    f.change(d);
+    out.clear();
+    renderer.Render(d, true, true, out);
+    vt.Feed(out);
+    EXPECT_EQ(Differences(vt, d, ColorDepth::Ansi16, true, 0, 0), "") << f.what;
+    EXPECT_LE(out.size(), f.bytes) << f.what;
+  }
 }
 
 TEST(Renderer, RepeatsOnlyAsciiCharacters) {

@@ -96,7 +96,8 @@ TEST(SmallWindow, APartShowsExactlyItsCellsAndTheIndicatorWhilePanningAndResizin
       {24, 80, {0, 0, 23, 80}},  {24, 80, {2, 0, 23, 80}},                              // and by two
       {12, 40, {7, 33, 11, 40}}, {12, 40, {14, 40, 11, 40}}, {12, 40, {0, 0, 11, 40}},  // the smallest
       {30, 60, {0, 20, 25, 60}}, {30, 60, {0, 0, 25, 60}},                              // only columns hidden
-      {25, 79, {1, 1, 24, 79}},  {31, 101, {0, 0, 25, 80}},                             // all of it again
+      {24, 67, {0, 0, 23, 67}},  {24, 67, {0, 13, 23, 67}},  // an indicator exactly as wide as the terminal
+      {25, 79, {1, 1, 24, 79}},  {31, 101, {0, 0, 25, 80}},  // all of it again
   };
   pc::Display d = Screen();
   VirtualTerminal vt(24, 80);

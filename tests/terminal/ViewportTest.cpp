@@ -197,4 +197,31 @@ TEST(Viewport, TheIndicatorSaysWhatIsHiddenAndTheSizeNeeded) {
   EXPECT_FALSE(IndicatorOnTop(25, {0, 1, 25, 79})) << "only columns hidden: below";
 }
 
+// Each form of the text is shown in a width exactly its own, and the next
+// shorter one in a column less: the widest that fits, to the last column.
+TEST(Viewport, TheIndicatorTakesTheWidestFormThatFitsExactly) {
+  const ViewRect view{1, 10, 11, 40};
+  const std::string arrows =
+      " \x18"
+      "1 \x19"
+      "13 \x1b"
+      "10 \x1a"
+      "30";
+  const std::string forms[] = {
+      " \x18 1 row above, \x19 13 rows below, \x1b 10 columns left, \x1a 30 columns right hidden; the screen needs "
+      "80x25 ",
+      arrows + " hidden; the screen needs 80x25 ", arrows + " hidden; needs 80x25 ", arrows + " needs 80x25"};
+  for (std::size_t i = 0; i < std::size(forms); ++i) {
+    const int width = static_cast<int>(forms[i].size());
+    EXPECT_EQ(IndicatorText(25, 80, view, width), forms[i]) << width;
+    if (i + 1 < std::size(forms)) {
+      EXPECT_EQ(IndicatorText(25, 80, view, width - 1), forms[i + 1]) << width - 1;
+    }
+  }
+  EXPECT_EQ(IndicatorText(25, 80, view, static_cast<int>(forms[3].size()) - 1), arrows) << "narrower: the arrows";
+  // A part of 67 columns: the long form is exactly as wide, no padding.
+  EXPECT_EQ(IndicatorRow(25, 80, {0, 0, 23, 67}),
+            " \x19 2 rows below, \x1a 13 columns right hidden; the screen needs 80x25 ");
+}
+
 }  // namespace

@@ -216,7 +216,7 @@ KeyScript ParseKeyScript(std::string_view script) {
         word.resize(star);
       }
       const auto [p, ec] = std::from_chars(count.data(), count.data() + count.size(), repeat);
-      if (count.empty() || ec != std::errc() || p != count.data() + count.size() || repeat > 100000) {
+      if (count.empty() || ec != std::errc() || p != count.data() + count.size() || repeat < 1 || repeat > 100000) {
         return fail(pc::QuotedSetting("*" + count) + " is not a repeat count (1 to 100000)");
       }
     }

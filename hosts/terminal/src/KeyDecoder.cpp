@@ -20,10 +20,12 @@ using pc::keyboard::KeyForChar;
 using pc::keyboard::KeyForCodePoint;
 using Mods = pc::keyboard::Modifiers;
 
-// xterm's modifier parameter: 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
+// xterm's modifier parameter: 1 + the sum of the bits held.
+constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kMetaBit = 8;
+
 Mods ModsFrom(int param) {
   const int m = param > 1 ? param - 1 : 0;
-  return Mods{(m & 1) != 0, (m & 10) != 0, (m & 4) != 0};
+  return Mods{(m & kShiftBit) != 0, (m & (kAltBit | kMetaBit)) != 0, (m & kCtrlBit) != 0};  // Meta counts as Alt
 }
 
 std::uint16_t Cursor(GreyKey k, Mods m) { return pc::keyboard::KeyFor(k, m); }

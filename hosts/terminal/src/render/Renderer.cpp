@@ -1,21 +1,16 @@
 // The frame driver: decides what each frame draws (the notice, a full
 // repaint, a scroll, the changed runs, the cursor, the indicator of a partial
 // view) and keeps what the terminal shows.
-#include "hosts/terminal/Renderer.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "CursorMoves.h"
+#include "Frame.h"
 #include "Looks.h"
 #include "PackedLook.h"
-#include "RunOrder.h"
-#include "ScrollFinder.h"
 #include "Seq.h"
-#include "Sgr.h"
 
 namespace hosts::term {
 
@@ -25,95 +20,6 @@ namespace hosts::term {
 // pen change (a Seq). A Seq built in place has its whole capacity.
 constexpr std::size_t kRunHeadBytes = 2 * Seq::kCapacity;
 constexpr std::size_t kCellBytes = 3 + sizeof(Glyph::bytes);
-
-class Renderer::Frame {
- public:
-  explicit Frame(RenderOptions options) : options_(options) {}
-
-  void SetTerminalSize(int rows, int cols);
-  void Invalidate();
-  FrameUse Render(const pc::Display& display, const ViewRect& view, bool blinkOn, bool cursorOn, std::string& out);
-
-  RenderOptions options_;
-  int termRows_ = 0, termCols_ = 0;
-  bool notice_ = false;
-
- private:
-  struct Saved {
-    std::vector<std::uint32_t> sent;
-    Pen pen;
-    int curRow = -1, curCol = -1, cursorShape = -1, cursorVisible = -1;
-    bool decGraphics = false;
-  };
-  // The frame of a screen (the display, or the part of it shown) at (top,
-  // left) of the terminal, with the indicator `bar` on terminal row `barRow`
-  // unless `bar` is empty.
-  FrameUse RenderAt(const pc::Display& d, int top, int left, int barRow, const std::string& bar, bool blinkOn,
-                    bool cursorOn, std::string& out);
-  void RenderIndicator(int row, const std::string& text, std::string& out);
-  void RenderNotice(int rows, int cols, std::string& out);
-  void FullReset(std::string& out);
-  void ApplyScroll(const Scroll& scroll, std::string& out);
-  void UpdateLooks(const pc::Display& display, bool cursorOn);
-  void DrawCells(const RowSpan* rows, std::string& out);
-  void DrawRuns(std::string& out);
-  char* DrawRun(const Run& run, char* p);
-  template <bool kPens>
-  char* TextGlyphs(std::size_t at, int run, char* p);
-  void Save(Saved& saved) const;
-  void Load(const Saved& saved);
-  MoveContext Moves() const;
-  void MoveTo(int row, int col, std::string& out);
-  void RenderCursor(const pc::Display& display, bool cursorOn, std::string& out);
-  void DrawnCursor(const pc::Display& display, bool cursorOn);
-
-  int noticeRows_ = 0, noticeCols_ = 0;  // the size the notice was drawn for
-  std::string noticeText_;
-
-  // What the terminal shows, one packed Look per cell of the screen (or of
-  // the part of it shown; kUnknownLook: not known, redraw), and that screen's
-  // size and place on the terminal.
-  std::vector<std::uint32_t> sent_;
-  int rows_ = 0, cols_ = 0, top_ = 0, left_ = 0;
-  pc::Display part_;  // the part of the display shown, as a screen of its own
-  // The indicator of a partial view as the terminal shows it (row -1: none).
-  int barRow_ = -1;
-  std::string barText_;
-  std::vector<std::uint32_t> looks_;  // the frame being drawn, same layout
-  // The first pass: the cells looks_ were made from (valid while
-  // looksValid_), the columns of each row whose looks changed this frame
-  // (after a frame is drawn the terminal shows looks_, so only those can need
-  // bytes), the number of blinking cells, and the cell the drawn cursor took
-  // (-1: none).
-  std::vector<std::uint16_t> cells_;
-  bool looksValid_ = false;
-  std::vector<RowSpan> dirty_, movedSpans_;
-  int blinkingCells_ = 0;  // cells of cells_ with the blink bit
-  int cursorCell_ = -1;
-  ScrollFinder scrolls_;
-  std::vector<Run> runs_, drawnRuns_;
-  RunOrderer orderer_;
-  // A frame drawn both ways (with a scroll and without): the state before
-  // and after the first, and the bytes of each; kept between frames.
-  Saved before_, after_;
-  std::string moved_, drawn_;
-  // The bytes of the runs being drawn, written in place and appended to the
-  // frame at once (a run costs no append of its own); kept between frames.
-  std::vector<char> runBytes_;
-  // Packed looks per attribute for the current kind of display (tableKey_):
-  // a drawn character (code in the low byte; top bit: the character does not
-  // show) and a blank.
-  int tableKey_ = -1;
-  std::uint32_t drawnLook_[256] = {};
-  std::uint32_t blankLook_[256] = {};
-
-  Pen pen_;
-  int curRow_ = -1, curCol_ = -1;  // the terminal's cursor; -1: unknown
-  int cursorShape_ = -1;           // DECSCUSR last asked for; -1: none yet
-  int cursorVisible_ = -1;         // -1 unknown, 0 hidden, 1 shown
-  bool tabsSet_ = false;           // the terminal has our tab stops
-  bool decGraphics_ = false;       // G0 is the DEC special graphics set (a full reset makes it ASCII)
-};
 
 namespace {
 
@@ -386,89 +292,53 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, const ViewRect& view, boo
 
 FrameUse Renderer::Frame::RenderAt(const pc::Display& d, int top, int left, int barRow, const std::string& bar,
                                    bool blinkOn, bool cursorOn, std::string& out) {
-  FrameUse use;
-  const int rows = d.rows, cols = d.cols;
-  const bool fresh = notice_ || rows != rows_ || cols != cols_ || top != top_ || left != left_;
-  if (fresh) {
-    notice_ = false;
-    rows_ = rows;
-    cols_ = cols;
-    top_ = top;
-    left_ = left;
-    sent_.assign(static_cast<std::size_t>(rows * cols), kUnknownLook);
-    scrolls_.Reset(rows);
-    FullReset(out);
-  }
+  const bool fresh = notice_ || d.rows != rows_ || d.cols != cols_ || top != top_ || left != left_;
+  if (fresh) StartAfresh(d.rows, d.cols, top, left, out);
   if (!bar.empty()) RenderIndicator(barRow, bar, out);
-  // The look of every attribute, once per kind of display and blink phase:
-  // for a drawn character (code 'A' stands for any) and for a blank.
-  const int key = (d.mono ? 1 : 0) | (d.blink ? 2 : 0) | (blinkOn ? 4 : 0);
-  if (key != tableKey_) {
-    for (int a = 0; a < 256; ++a) {
-      const auto attr = static_cast<std::uint8_t>(a);
-      const Look drawn = CellLook('A', attr, d.mono, d.blink, blinkOn, options_.depth);
-      drawnLook_[a] = drawn.glyph == 'A' ? Pack(drawn) & ~0xFFu : Pack(drawn) | 0x80000000u;
-      blankLook_[a] = Pack(CellLook(' ', attr, d.mono, d.blink, blinkOn, options_.depth));
-    }
-    tableKey_ = key;
-    looksValid_ = false;
-  }
+  UpdateTables(d, blinkOn);
   if (fresh) looksValid_ = false;
   UpdateLooks(d, cursorOn);
-  use.blinkingCells = blinkingCells_ > 0 && d.blink;
-  bool anyDirty = false;
-  for (const RowSpan& span : dirty_) anyDirty |= !span.empty();
-  if (!anyDirty) {  // the terminal shows this frame already: at most the cursor
+  Scroll scroll;
+  if (!AnyDirty()) {  // the terminal shows this frame already: at most the cursor
     RenderCursor(d, cursorOn, out);
-    use.cursorShown = d.cursor.visible;
-    return use;
+  } else if (options_.features.scroll && !fresh && scrolls_.Find(looks_, sent_, rows_, cols_, dirty_.data(), scroll)) {
+    DrawShorterWay(scroll, d, cursorOn, out);
+  } else {
+    DrawCells(dirty_.data(), out);
+    RenderCursor(d, cursorOn, out);
   }
+  return FrameUse{.blinkingCells = blinkingCells_ > 0 && d.blink, .cursorShown = d.cursor.visible};
+}
 
-  if (options_.features.scroll && !fresh) {
-    // Moving rows pays only sometimes: draw the frame both ways, keep the shorter.
-    Scroll scroll;
-    if (scrolls_.Find(looks_, sent_, rows_, cols_, dirty_.data(), scroll)) {
-      // What drawing without the scroll sends at least (its runs kept for
-      // drawing so).
-      FindRuns(looks_, sent_, rows_, cols_, dirty_.data(), drawnRuns_);
-      const std::size_t drawnAtLeast = LeastBytes(drawnRuns_);
-      Save(before_);
-      std::string& moved = moved_;
-      moved.clear();
-      ApplyScroll(scroll, moved);
-      // The scroll moved rows that did not change: all of its region may
-      // differ now, besides what changed.
-      std::vector<RowSpan>& spans = movedSpans_;
-      spans = dirty_;
-      for (int row = scroll.top; row <= scroll.bottom; ++row) spans[static_cast<std::size_t>(row)] = RowSpan{0, cols_};
-      DrawCells(spans.data(), moved);
-      RenderCursor(d, cursorOn, moved);
-      if (moved.size() < drawnAtLeast) {  // the scroll wins without drawing the other way
-        out += moved;
-        use.cursorShown = d.cursor.visible;
-        return use;
-      }
-      Save(after_);
-      Load(before_);
-      std::string& drawn = drawn_;
-      drawn.clear();
-      runs_.swap(drawnRuns_);  // what the terminal shows is as when they were found
-      DrawRuns(drawn);
-      RenderCursor(d, cursorOn, drawn);
-      if (moved.size() < drawn.size()) {
-        Load(after_);
-        out += moved;
-      } else {
-        out += drawn;
-      }
-      use.cursorShown = d.cursor.visible;
-      return use;
-    }
+// A screen of a new size or place: nothing of it on the terminal is known.
+void Renderer::Frame::StartAfresh(int rows, int cols, int top, int left, std::string& out) {
+  notice_ = false;
+  rows_ = rows;
+  cols_ = cols;
+  top_ = top;
+  left_ = left;
+  sent_.assign(static_cast<std::size_t>(rows * cols), kUnknownLook);
+  scrolls_.Reset(rows);
+  FullReset(out);
+}
+
+// The look of every attribute, once per kind of display and blink phase:
+// for a drawn character (code 'A' stands for any) and for a blank.
+void Renderer::Frame::UpdateTables(const pc::Display& d, bool blinkOn) {
+  const int key = (d.mono ? 1 : 0) | (d.blink ? 2 : 0) | (blinkOn ? 4 : 0);
+  if (key == tableKey_) return;
+  for (int a = 0; a < 256; ++a) {
+    const auto attr = static_cast<std::uint8_t>(a);
+    const Look drawn = CellLook('A', attr, d.mono, d.blink, blinkOn, options_.depth);
+    drawnLook_[a] = drawn.glyph == 'A' ? Pack(drawn) & ~0xFFu : Pack(drawn) | kHidesCharacter;
+    blankLook_[a] = Pack(CellLook(' ', attr, d.mono, d.blink, blinkOn, options_.depth));
   }
-  DrawCells(dirty_.data(), out);
-  RenderCursor(d, cursorOn, out);
-  use.cursorShown = d.cursor.visible;
-  return use;
+  tableKey_ = key;
+  looksValid_ = false;
+}
+
+bool Renderer::Frame::AnyDirty() const {
+  return std::any_of(dirty_.begin(), dirty_.end(), [](const RowSpan& span) { return !span.empty(); });
 }
 
 // The first pass: looks_ made again only where the cells changed (all of
@@ -480,7 +350,7 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
   const auto lookOf = [this](std::uint16_t cell) {
     const auto code = static_cast<std::uint8_t>(cell);
     const std::uint32_t drawn = drawnLook_[cell >> 8];
-    return (IsBlankCode(code) || (drawn & 0x80000000u)) ? blankLook_[cell >> 8] : drawn | code;
+    return (IsBlankCode(code) || (drawn & kHidesCharacter)) ? blankLook_[cell >> 8] : drawn | code;
   };
   dirty_.assign(static_cast<std::size_t>(rows_), RowSpan{});
   if (!looksValid_ || cells_.size() != n || looks_.size() != n) {
@@ -526,27 +396,6 @@ void Renderer::Frame::UpdateLooks(const pc::Display& d, bool cursorOn) {
   }
 }
 
-void Renderer::Frame::Save(Saved& s) const {
-  s.sent.assign(sent_.begin(), sent_.end());
-  s.pen = pen_;
-  s.curRow = curRow_;
-  s.curCol = curCol_;
-  s.cursorShape = cursorShape_;
-  s.cursorVisible = cursorVisible_;
-  s.decGraphics = decGraphics_;
-}
-
-void Renderer::Frame::Load(const Saved& s) {
-  sent_ = s.sent;
-  scrolls_.ForgetAll();
-  pen_ = s.pen;
-  curRow_ = s.curRow;
-  curCol_ = s.curCol;
-  cursorShape_ = s.cursorShape;
-  cursorVisible_ = s.cursorVisible;
-  decGraphics_ = s.decGraphics;
-}
-
 // `rows`: where the frame may differ from what the terminal shows, a span a
 // row (nullptr: anywhere).
 void Renderer::Frame::DrawCells(const RowSpan* rows, std::string& out) {
@@ -564,16 +413,18 @@ void Renderer::Frame::DrawRuns(std::string& out) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < runs_.size(); ++i) {
     const Run& run = runs_[i];
-    Run& last = runs_[n - (n > 0 ? 1 : 0)];
-    if (n > 0 && (run.text || run.count == 1) && (last.text || last.count == 1) && last.row == run.row &&
-        last.col + last.count == run.col) {
-      last.pens |= (looks_[static_cast<std::size_t>(last.row * cols_ + last.col)] & ~0xFFu) !=
-                   (looks_[static_cast<std::size_t>(run.row * cols_ + run.col)] & ~0xFFu);
-      last.count += run.count;
-      last.text = true;
-    } else {
-      runs_[n++] = run;
+    if (n > 0) {
+      Run& last = runs_[n - 1];
+      if ((run.text || run.count == 1) && (last.text || last.count == 1) && last.row == run.row &&
+          last.col + last.count == run.col) {
+        last.pens |= (looks_[static_cast<std::size_t>(last.row * cols_ + last.col)] & ~0xFFu) !=
+                     (looks_[static_cast<std::size_t>(run.row * cols_ + run.col)] & ~0xFFu);
+        last.count += run.count;
+        last.text = true;
+        continue;
+      }
     }
+    runs_[n++] = run;
   }
   runs_.resize(n);
   // The most the runs can take (DrawRun): a head each, and for each further

@@ -136,12 +136,6 @@ void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s) {
   s.Add('m');
 }
 
-void SetPen(Pen& pen, const Look& look, ColorDepth depth, std::string& out) {
-  Seq s;
-  AddPenChange(pen, look, depth, s);
-  out.append(s.data, s.size);
-}
-
 std::size_t PenChangeBytes(Pen& pen, const Look& look, ColorDepth depth) {
   Seq s;
   AddPenChange(pen, look, depth, s);

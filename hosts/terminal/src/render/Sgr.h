@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "Looks.h"
 #include "Seq.h"
@@ -31,9 +30,6 @@ inline bool PenDrawsLook(const Pen& pen, const Look& look, ColorDepth depth) {
 // `look`, ESC [ included, and updates `pen`; adds nothing when no change is
 // needed.
 void AddPenChange(Pen& pen, const Look& look, ColorDepth depth, Seq& s);
-
-// Appends the pen change to `out`.
-void SetPen(Pen& pen, const Look& look, ColorDepth depth, std::string& out);
 
 // The bytes AddPenChange would send from `pen` for `look`, and `pen` after it.
 std::size_t PenChangeBytes(Pen& pen, const Look& look, ColorDepth depth);

@@ -90,7 +90,7 @@ class Renderer {
   bool showingNotice() const;
 
  private:
-  class Frame;  // src/render/Renderer.cpp
+  class Frame;  // src/render/Frame.h
   std::unique_ptr<Frame> frame_;
 };
 
