@@ -17,7 +17,6 @@ using pc::MouseButton;
 
 struct Regs4 {
   std::uint16_t ax, bx, cx, dx;
-  friend bool operator==(const Regs4&, const Regs4&) = default;
 };
 
 std::string Hex(const Regs4& r) {

@@ -91,7 +91,6 @@ constexpr Arms kBoxCharacters[] = {
 
 struct Span {
   int first, last;
-  friend bool operator==(const Span&, const Span&) = default;
   friend auto operator<=>(const Span&, const Span&) = default;
 };
 
