@@ -45,6 +45,7 @@ struct PtyOptions {
   std::vector<int> ignored;              // signals the child starts with ignored (as under nohup)
   bool outputOnOtherPty = false;         // standard output and error on a second terminal
   unsigned short rows = 30, cols = 100;  // the terminal's size from the start
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // the largest file the child may write (a disk that fills)
 };
 
 class PtyChild {
@@ -73,6 +74,12 @@ class PtyChild {
       }
       for (const int sig : options.ignored) ::signal(sig, SIG_IGN);
       ChildEnvironment(env);
+      if (options.fileSizeLimit != RLIM_INFINITY) {
+        // A write past the limit fails as on a full disk (EFBIG), not by SIGXFSZ.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
       ::execl(path, path, static_cast<char*>(nullptr));
       ::_exit(127);
     }

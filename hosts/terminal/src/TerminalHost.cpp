@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,12 +100,21 @@ bool TerminalHost::EnsureStarted() {
   // The terminal's cursor style changes only with its own cursor; until the
   // terminal tells the user's, the default style goes back on exit.
   if (!s.drawCursor && s.features.cursorShape) so.cursorStyle = 0;
+  // The recording first: a file that cannot be written ends the program
+  // before the terminal is taken, so it stays as it was. Not before we know
+  // there is a terminal: a run that cannot start leaves the file alone.
+  if (::isatty(so.inFd) && ::isatty(so.outFd)) {
+    winsize ws{};
+    const bool sized = ::ioctl(so.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+    bool writeFailed = false;
+    if (!recording_.Open(options_.recordPath, sized ? ws.ws_col : 80, sized ? ws.ws_row : 24, error, writeFailed))
+      Fail(error, writeFailed ? adapter::kExitCannotWriteScreen : adapter::kExitBadSetting);
+  }
   if (!session_.Start(so, error)) Fail(error, adapter::kExitNoTerminal);
   AskTerminal();
   int rows = 25, cols = 80;
   if (!session_.Size(rows, cols)) rows = 24, cols = 80;
   renderer_.SetTerminalSize(rows, cols);
-  if (!recording_.Open(options_.recordPath, cols, rows, error)) Fail(error, adapter::kExitBadSetting);
   started_ = true;
   if (options_.handleSignals) {
     static const bool registered = (std::atexit(ShutdownAtExit), true);
@@ -146,7 +156,9 @@ void TerminalHost::AskTerminal() {
 void TerminalHost::Fail(const std::string& message, int status) {
   // May run on the presenter thread while the program runs on: end the
   // process without running destructors under the program's feet, but keep
-  // what the program already printed.
+  // what the program already printed, and give the terminal back first
+  // (needs mutex_ once the session has started), so the line is seen.
+  session_.Restore();
   std::fflush(stdout);
   const std::string line = "VUPC: " + message + "\n";
   (void)!::write(STDERR_FILENO, line.data(), line.size());
@@ -170,7 +182,8 @@ void TerminalHost::Update(bool force, bool capped) {
     int rows = 0, cols = 0;
     if (session_.Size(rows, cols)) {
       renderer_.SetTerminalSize(rows, cols);
-      recording_.Resize(cols, rows);
+      std::string error;
+      if (!recording_.Resize(cols, rows, error)) Fail(error, adapter::kExitCannotWriteScreen);
     }
     renderer_.Invalidate();
     dirty = true;
@@ -200,7 +213,8 @@ void TerminalHost::Update(bool force, bool capped) {
   const term::FrameUse use = renderer_.Render(display_, view, phases.charsOn, phases.cursorOn, frame_);
   if (!frame_.empty()) {
     session_.Write(frame_);
-    recording_.Output(frame_);
+    std::string error;
+    if (!recording_.Output(frame_, error)) Fail(error, adapter::kExitCannotWriteScreen);
   }
   pacer_.Drawn(now, phases, use);
 }
