@@ -14,7 +14,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -148,6 +151,59 @@ class PtyChild {
     return true;
   }
 
+  // Waits for the child to end without reading what it writes (a terminal
+  // that stopped reading), then reads all of it. The wait status; -1 at the
+  // deadline.
+  int WaitUnread() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (std::chrono::steady_clock::now() > end) return -1;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 5);
+    }
+    reaped_ = true;
+    while (ReadFor(0)) {
+    }
+    return status;
+  }
+
+  // Waits (with a deadline) until one of the child's threads is in `syscall`
+  // (a number of <sys/syscall.h>) with `firstArgument`, as /proc shows it:
+  // a write to the terminal that blocks, say. False at the deadline.
+  bool WaitInSyscall(long syscall, long firstArgument) {
+    const std::string want = std::to_string(syscall) + " 0x" + ToHex(firstArgument) + " ";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    for (;;) {
+      const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+      for (const auto& task : std::filesystem::directory_iterator(tasks, ignored_)) {
+        std::ifstream in(task.path() / "syscall");
+        std::string line;
+        if (std::getline(in, line) && line.starts_with(want)) return true;
+      }
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 5);
+    }
+  }
+
+  // Waits (with a deadline) until the child's main thread blocks `sig`, as
+  // it does while a handler of that signal runs. False at the deadline.
+  bool WaitSignalBlocked(int sig) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    for (;;) {
+      std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/status");
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.starts_with("SigBlk:") && (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1) != 0)
+          return true;
+      }
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 1);
+    }
+  }
+
   // Waits for the child to end (or stop, with WUNTRACED) and reads all it
   // wrote. Returns the wait status; -1 at the deadline.
   int Wait(int options = 0) {
@@ -177,6 +233,13 @@ class PtyChild {
     return true;
   }
 
+  static std::string ToHex(long v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lx", static_cast<unsigned long>(v));
+    return buf;
+  }
+
+  std::error_code ignored_;
   int master_ = -1, slave_ = -1;
   int outMaster_ = -1, outSlave_ = -1;
   pid_t pid_ = -1;

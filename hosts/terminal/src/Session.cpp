@@ -55,6 +55,7 @@ struct SignalState {
   std::size_t restoreSize = 0;
   std::atomic<bool> wanted{false};  // a session is started (we own the terminal's modes)
   std::atomic<bool> active{false};  // the terminal is in our modes now
+  std::atomic<pid_t> restorer{0};   // the thread giving the terminal back now (0: none)
   std::atomic<bool> resized{false};
   std::atomic<bool> continued{false};
   struct sigaction previous[kMaxSignal] = {};
@@ -122,23 +123,52 @@ void WriteBounded(const char* data, std::size_t size) {
   if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags);
 }
 
+// Async-signal-safe: waits, within a bound, until no thread is giving the
+// terminal back; false when one still is.
+bool AwaitRestore() {
+  const std::int64_t end = MonotonicMs() + 4 * kSignalWriteBoundMs;
+  while (g_state.restorer.load() != 0) {
+    if (MonotonicMs() >= end) return false;
+    timespec ms{0, 1'000'000};
+    ::nanosleep(&ms, nullptr);
+  }
+  return true;
+}
+
 // Async-signal-safe when `fromSignal`: the terminal as it was before the
 // session. Unread input is discarded, so that the rest of a paste never
 // reaches the shell. The signal path neither blocks nor waits for output to
-// drain; the normal path writes everything.
+// drain, and discards the output the terminal has not taken yet (a frame a
+// terminal that stopped reading holds up), so the restore is what it reads
+// next; the normal path writes everything.
+//
+// A signal that comes while another thread restores waits for that restore
+// before its own ending (or stop) goes on; one that interrupts a restore on
+// its own thread does all of it again, as the one it cut short cannot finish.
 void RestoreTerminal(bool fromSignal) {
-  if (!g_state.active.exchange(false)) return;
   const int saved = errno;
-  if (fromSignal) {
-    WriteBounded(g_state.restore, g_state.restoreSize);
-    ::tcflush(g_state.inFd, TCIFLUSH);
-    ::tcsetattr(g_state.inFd, TCSANOW, &g_state.saved);
-    if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSANOW, &g_state.savedOut);
-  } else {
-    WriteAll(g_state.outFd, g_state.restore, g_state.restoreSize);
-    ::tcsetattr(g_state.inFd, TCSAFLUSH, &g_state.saved);
-    if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSADRAIN, &g_state.savedOut);
+  const pid_t self = ::gettid();
+  pid_t owner = 0;
+  const bool claimed = g_state.restorer.compare_exchange_strong(owner, self);
+  if (!claimed && owner != self && AwaitRestore()) {
+    errno = saved;
+    return;
   }
+  if (g_state.active.load()) {
+    if (fromSignal) {
+      ::tcflush(g_state.outFd, TCOFLUSH);
+      WriteBounded(g_state.restore, g_state.restoreSize);
+      ::tcflush(g_state.inFd, TCIFLUSH);
+      ::tcsetattr(g_state.inFd, TCSANOW, &g_state.saved);
+      if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSANOW, &g_state.savedOut);
+    } else {
+      WriteAll(g_state.outFd, g_state.restore, g_state.restoreSize);
+      ::tcsetattr(g_state.inFd, TCSAFLUSH, &g_state.saved);
+      if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSADRAIN, &g_state.savedOut);
+    }
+    g_state.active.store(false);
+  }
+  if (claimed) g_state.restorer.store(0);
   errno = saved;
 }
 
@@ -211,7 +241,11 @@ void Install(int sig, void (*handler)(int)) {
   ::sigaction(sig, nullptr, &old);
   if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN) return;
   now.sa_handler = handler;
+  // The other endings and stops wait while a handler gives the terminal
+  // back (a SIGQUIT during Ctrl+Z's restore would otherwise cut it short).
   sigemptyset(&now.sa_mask);
+  for (int other : kTerminating) sigaddset(&now.sa_mask, other);
+  sigaddset(&now.sa_mask, SIGTSTP);
   now.sa_flags = SA_RESTART;
   g_state.previous[sig] = old;
   ::sigaction(sig, &now, nullptr);
