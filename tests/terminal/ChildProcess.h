@@ -169,17 +169,20 @@ class PtyChild {
   }
 
   // Waits (with a deadline) until one of the child's threads is in `syscall`
-  // (a number of <sys/syscall.h>) with `firstArgument`, as /proc shows it:
-  // a write to the terminal that blocks, say. False at the deadline.
-  bool WaitInSyscall(long syscall, long firstArgument) {
-    const std::string want = std::to_string(syscall) + " 0x" + ToHex(firstArgument) + " ";
+  // (a number of <sys/syscall.h>) with argument `index` (from 0) equal to
+  // `value`, as /proc shows it: waiting for a terminal that takes no output,
+  // say. False at the deadline.
+  bool WaitInSyscall(long syscall, int index, long value) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
     for (;;) {
       const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
       for (const auto& task : std::filesystem::directory_iterator(tasks, ignored_)) {
         std::ifstream in(task.path() / "syscall");
-        std::string line;
-        if (std::getline(in, line) && line.starts_with(want)) return true;
+        std::vector<std::string> fields;
+        for (std::string f; in >> f;) fields.push_back(f);
+        if (fields.size() > static_cast<std::size_t>(index) + 1 && fields[0] == std::to_string(syscall) &&
+            fields[static_cast<std::size_t>(index) + 1] == "0x" + ToHex(value))
+          return true;
       }
       if (std::chrono::steady_clock::now() > end) return false;
       pollfd none{-1, 0, 0};

@@ -153,16 +153,21 @@ TEST(TerminalState, SignalEndsTheProgramWhenTheTerminalStopsReading) {
 // reads when it reads again.
 TEST(TerminalState, SignalWhileAFrameIsBlockedGivesTheTerminalBackWhenItReadsAgain) {
   SKIP_WITHOUT_ASYNC_SIGNALS();
+#ifndef SYS_poll
+  GTEST_SKIP() << "tells a blocked output by its poll(2), which this system does not have";
+#else
   PtyChild child(TERMINAL_RESTORE_CHILD);
   ASSERT_TRUE(child.ReadUntil("READY"));
   child.Send("m");  // frame after frame, and nobody reads them
-  ASSERT_TRUE(child.WaitInSyscall(SYS_write, 1)) << "the program's output never blocked";
+  // The host waits for the terminal to take more, a tenth of a second at a time.
+  ASSERT_TRUE(child.WaitInSyscall(SYS_poll, 2, 100)) << "the program's output never blocked";
   ::kill(child.pid(), SIGTERM);
   const int status = child.WaitUnread();
   ASSERT_NE(status, -1) << "the program did not end";
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   ExpectGivenBack(child);
+#endif
 }
 
 // A second signal while a handler gives the terminal back (Ctrl+Z, then
