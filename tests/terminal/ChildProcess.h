@@ -14,7 +14,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +48,7 @@ struct PtyOptions {
   std::vector<int> ignored;              // signals the child starts with ignored (as under nohup)
   bool outputOnOtherPty = false;         // standard output and error on a second terminal
   unsigned short rows = 30, cols = 100;  // the terminal's size from the start
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // the largest file the child may write (a disk that fills)
 };
 
 class PtyChild {
@@ -73,6 +77,12 @@ class PtyChild {
       }
       for (const int sig : options.ignored) ::signal(sig, SIG_IGN);
       ChildEnvironment(env);
+      if (options.fileSizeLimit != RLIM_INFINITY) {
+        // A write past the limit fails as on a full disk (EFBIG), not by SIGXFSZ.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
       ::execl(path, path, static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -141,6 +151,62 @@ class PtyChild {
     return true;
   }
 
+  // Waits for the child to end without reading what it writes (a terminal
+  // that stopped reading), then reads all of it. The wait status; -1 at the
+  // deadline.
+  int WaitUnread() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+      if (std::chrono::steady_clock::now() > end) return -1;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 5);
+    }
+    reaped_ = true;
+    while (ReadFor(0)) {
+    }
+    return status;
+  }
+
+  // Waits (with a deadline) until one of the child's threads is in `syscall`
+  // (a number of <sys/syscall.h>) with argument `index` (from 0) equal to
+  // `value`, as /proc shows it: waiting for a terminal that takes no output,
+  // say. False at the deadline.
+  bool WaitInSyscall(long syscall, int index, long value) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    for (;;) {
+      const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+      for (const auto& task : std::filesystem::directory_iterator(tasks, ignored_)) {
+        std::ifstream in(task.path() / "syscall");
+        std::vector<std::string> fields;
+        for (std::string f; in >> f;) fields.push_back(f);
+        if (fields.size() > static_cast<std::size_t>(index) + 1 && fields[0] == std::to_string(syscall) &&
+            fields[static_cast<std::size_t>(index) + 1] == "0x" + ToHex(value))
+          return true;
+      }
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 5);
+    }
+  }
+
+  // Waits (with a deadline) until the child's main thread blocks `sig`, as
+  // it does while a handler of that signal runs. False at the deadline.
+  bool WaitSignalBlocked(int sig) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    for (;;) {
+      std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/status");
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.starts_with("SigBlk:") && (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1) != 0)
+          return true;
+      }
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 0, 1);
+    }
+  }
+
   // Waits for the child to end (or stop, with WUNTRACED) and reads all it
   // wrote. Returns the wait status; -1 at the deadline.
   int Wait(int options = 0) {
@@ -170,6 +236,13 @@ class PtyChild {
     return true;
   }
 
+  static std::string ToHex(long v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lx", static_cast<unsigned long>(v));
+    return buf;
+  }
+
+  std::error_code ignored_;
   int master_ = -1, slave_ = -1;
   int outMaster_ = -1, outSlave_ = -1;
   pid_t pid_ = -1;

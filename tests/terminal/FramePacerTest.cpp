@@ -58,4 +58,18 @@ TEST(FramePacer, ABlinkPhaseChangeRedrawsOnlyAFrameThatShowsWhatBlinks) {
   EXPECT_FALSE(cells.BlinkChanged(before));
 }
 
+// A presenter at rest sleeps until the next change the last frame shows: on
+// an MDA the cursor's at 159,745 us, the characters' at 319,489 us.
+TEST(FramePacer, TheNextBlinkIsTheFirstChangeTheFrameShows) {
+  const BlinkPhase start = BlinkAt(pc::AdapterKind::MDA, 0);
+  FramePacer still, cells, cursor;
+  still.Drawn(0, start, {false, false});
+  cells.Drawn(0, start, {true, false});
+  cursor.Drawn(0, start, {false, true});
+  EXPECT_EQ(still.NextBlink(pc::AdapterKind::MDA, 0), std::nullopt) << "nothing blinks: no wake-up";
+  EXPECT_EQ(cursor.NextBlink(pc::AdapterKind::MDA, 0), 159'745u);
+  EXPECT_EQ(cells.NextBlink(pc::AdapterKind::MDA, 0), 319'489u) << "the cursor's change alone shows nothing";
+  EXPECT_EQ(cells.NextBlink(pc::AdapterKind::MDA, 400'000), 400'000u) << "a change not yet drawn is due now";
+}
+
 }  // namespace

@@ -188,6 +188,31 @@ TEST(KeyDecoder, OverlongSequenceIsDropped) {
   EXPECT_EQ(DecodeSplit(seq), Keys{0x1071});
 }
 
+// A late answer to the host's question at start is no keys however the reads
+// cut it, and one too long to keep is cut the same way read whole or in pieces.
+TEST(KeyDecoder, LateAnswerIsDroppedTheSameHoweverItIsRead) {
+  std::mt19937 rng(99);
+  for (const std::size_t length : {10u, 59u, 60u, 100u, 240u, 251u, 252u, 400u}) {
+    std::string answer = "\x1bP1$r";
+    for (std::size_t i = 0; i < length; ++i) answer += "0123456789;:m q"[i % 15];
+    const std::string bytes = answer + "\x1b\\q";
+    const Keys whole = Decode(bytes);
+    if (length < 250) {
+      EXPECT_EQ(whole, Keys{0x1071}) << length;
+    }
+    EXPECT_EQ(DecodeSplit(bytes), whole) << "one byte per read, " << length;
+    KeyDecoder d;
+    Keys keys;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const std::size_t n = std::min<std::size_t>(1 + rng() % 70, bytes.size() - pos);
+      d.Feed(std::string_view(bytes).substr(pos, n), 1000, keys);
+      pos += n;
+    }
+    d.Expire(1000 + kTimeout, keys);
+    EXPECT_EQ(keys, whole) << "in random pieces, " << length;
+  }
+}
+
 TEST(KeyDecoder, AnyBytesInAnyPiecesDecodeWithoutHarmAndLeaveItInStep) {
   // Every byte value, weighted towards the ones that start and continue
   // sequences, cut at random places and spaced around the timeout.

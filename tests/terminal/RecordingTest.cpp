@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,11 +114,62 @@ TEST(Recording, PlayedBackItEndsOnTheProgramsLastScreen) {
   EXPECT_EQ(cell.bg, seen.bg);
 }
 
-TEST(Recording, AFileThatCannotBeWrittenIsABadSetting) {
+// As the person finds the terminal after the program: its modes, the main
+// screen, a cursor, no bracketed paste; and the one line said last.
+void ExpectGivenBackSaying(const PtyChild& child, const std::string& says) {
+  const termios now = child.modes();
+  const termios& before = child.initialModes();
+  EXPECT_TRUE(now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag && now.c_lflag == before.c_lflag);
+  VirtualTerminal vt(30, 200);
+  vt.Feed(child.output());
+  EXPECT_FALSE(vt.altScreen());
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_FALSE(vt.bracketedPaste());
+  const std::size_t line = child.output().rfind("VUPC: ");
+  ASSERT_NE(line, std::string::npos) << child.output();
+  EXPECT_EQ(child.output().substr(line), "VUPC: " + says + "\r\n");
+}
+
+TEST(Recording, AFileThatCannotBeOpenedIsABadSettingAndTheTerminalStaysAsItWas) {
   PtyChild child(TERMINAL_RESTORE_CHILD, {{"VUPC_RECORD", "/nonexistent/dir/run.cast"}});
   EXPECT_EQ(ExitStatus(child.Wait()), 78);
-  EXPECT_NE(child.output().find("VUPC_RECORD: cannot write \"/nonexistent/dir/run.cast\""), std::string::npos)
-      << child.output();
+  ExpectGivenBackSaying(child, "VUPC_RECORD: cannot write \"/nonexistent/dir/run.cast\": No such file or directory");
+}
+
+TEST(Recording, AFileThatCannotBeWrittenEndsWith73) {
+  PtyChild child(TERMINAL_RESTORE_CHILD, {{"VUPC_RECORD", "/dev/full"}});
+  EXPECT_EQ(ExitStatus(child.Wait()), 73);
+  ExpectGivenBackSaying(child, "VUPC_RECORD: cannot write \"/dev/full\": No space left on device");
+}
+
+// The disk fills in the middle of a run (here: the largest file the program
+// may write): status 73, the terminal given back, and the recording ends with
+// its last whole event, so that it still plays.
+TEST(Recording, ADiskThatFillsEndsWith73AndLeavesWholeEvents) {
+  const auto path = std::filesystem::temp_directory_path() / ("vupc-full-" + std::to_string(getpid()) + ".cast");
+  std::filesystem::remove(path);
+  hosts::testing::PtyOptions options;
+  options.fileSizeLimit = 3000;
+  PtyChild child(TERMINAL_RESTORE_CHILD, {{"VUPC_RECORD", path.c_str()}}, options);
+  ASSERT_TRUE(child.ReadUntil("READY"));
+  child.Send("p");  // every cell painted: more than the file may take
+  EXPECT_EQ(ExitStatus(child.Wait()), 73);
+  ExpectGivenBackSaying(child, "VUPC_RECORD: cannot write \"" + path.string() + "\": File too large");
+
+  std::ifstream in(path, std::ios::binary);
+  const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back(), '\n') << "no cut line at the end";
+  EXPECT_LE(recorded.size(), 3000u);
+  std::istringstream lines(recorded);
+  std::string line;
+  int events = -1;
+  while (std::getline(lines, line)) {
+    EXPECT_TRUE(json::accept(line)) << line;
+    ++events;
+  }
+  EXPECT_GE(events, 1) << "the first frame is in it";
 }
 
 }  // namespace

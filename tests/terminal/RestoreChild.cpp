@@ -5,8 +5,9 @@
 // and then "PAINTED" on the last row; w waits a minute without reading keys;
 // h hides the cursor (hidden from the start, so that the host's drawn cursor
 // covers none of these words) and then shows "HIDDEN"; l draws a line of box
-// characters (nothing else changes); the Esc key ends it through DOS with
-// status 27.
+// characters (nothing else changes); m paints every cell anew 200 times, 20 ms
+// apart (more output than a terminal holds unread); the Esc key ends it
+// through DOS with status 27.
 #include <csignal>
 #include <cstdlib>
 
@@ -78,6 +79,19 @@ int main() {
         adapter::Intr(0x15, w);
         break;
       }
+      case 'm':
+        for (std::uint16_t round = 0; round < 200; ++round) {
+          for (std::uint16_t cell = 0; cell < 80 * 25; ++cell) {
+            const auto ch = static_cast<std::uint16_t>('A' + (cell + round) % 26);
+            adapter::SetMemW(adapter::kColorTextSegment, static_cast<std::uint16_t>(cell * 2), 0x1F00 | ch);
+          }
+          adapter::Registers w;
+          w.AH() = 0x86;
+          w.CX = 0;
+          w.DX = 20'000;
+          adapter::Intr(0x15, w);
+        }
+        break;
       case 's': std::raise(SIGSEGV); break;
       case 'a': std::abort();
       case 'b': std::raise(SIGBUS); break;

@@ -197,6 +197,10 @@ TEST(Restore, BadSettingsAreShownEscapedAndEndWithStatus78) {
       {"VUPC_HOST", {{"VUPC_HOST", hostile.c_str()}}, "VUPC_HOST: unknown host \"\\x1B]0;x"},
       {"impossible machine", {{"VUPC_ADAPTER", "ega"}, {"VUPC_ROWS", "50"}}, "50 rows need a VGA"},
       {"unknown host", {{"VUPC_HOST", "gui"}}, "VUPC_HOST: unknown host \"gui\""},
+      // Codesets whose characters are not single bytes would show every cell as '?'.
+      {"UTF-16", {{"VUPC_CHARSET", "UTF-16"}}, "VUPC_CHARSET: \"UTF-16\" does not send ASCII as one byte"},
+      {"UTF-32", {{"VUPC_CHARSET", "utf-32le"}}, "VUPC_CHARSET: \"utf-32le\" does not send ASCII as one byte"},
+      {"UTF-7", {{"VUPC_CHARSET", "UTF-7"}}, "VUPC_CHARSET: \"UTF-7\" does not send ASCII as one byte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <ctime>
 #include <thread>
@@ -104,6 +105,43 @@ TEST(TerminalHost, ReadKeySetsUpTheTerminalAndDecodesWhatIsTyped) {
   EXPECT_EQ(host.ReadKey(), 0x1071);
   host.Shutdown();
   EXPECT_TRUE(pty.InitialModes());
+}
+
+// At a prompt with nothing blinking the presenter rests until something
+// happens; the program's return to work with the key is such a thing: what
+// it then writes without calling the host reaches the terminal. (Whether the
+// presenter had come to rest before the key came depends on the timing, so
+// this guards the path more than it proves the wake-up.)
+TEST(TerminalHost, WhatTheProgramWritesAfterAKeyIsShownThoughNothingBlinks) {
+  hosts::testing::TerminalPty pty(kSilent);
+  hosts::TerminalHost host(OptionsFor(pty.slave()));
+  pc::PC pc(pc::MachineConfig{}, host);
+  adapter::Registers hide;
+  hide.AH() = 0x01;
+  hide.CX = 0x2000;  // no cursor: the frame depends on no blink phase
+  pc.Interrupt(0x10, hide);
+  auto fill = [&pc](std::uint16_t cell) {
+    for (unsigned i = 0; i < 2000; ++i) pc.WriteWord(0xB800, static_cast<std::uint16_t>(i * 2), cell);
+  };
+  fill(0x1F2E);
+  std::atomic<int> checked{-1};  // the last round the test has looked at
+  std::thread program([&] {
+    for (int round = 0; round < 6; ++round) {
+      (void)host.ReadKey();
+      fill(static_cast<std::uint16_t>(0x1E41 + round));
+      checked.wait(round - 1);  // computing on, never calling the host, until the test has looked
+    }
+  });
+  for (int round = 0; round < 6; ++round) {
+    pty.Send("k");
+    pc::Display want = pc.Snapshot();
+    for (std::uint16_t& cell : want.cells) cell = static_cast<std::uint16_t>(0x1E41 + round);
+    EXPECT_EQ(WaitUntilShown(pty, want), "") << "round " << round << ": the screen after the key never arrived";
+    checked.store(round);
+    checked.notify_all();
+  }
+  program.join();
+  host.Shutdown();
 }
 
 TEST(TerminalHost, AFrameLargerThanTheTerminalTakesAtOnceArrivesWholeThroughANonBlockingOutput) {

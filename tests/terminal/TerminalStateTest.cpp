@@ -4,6 +4,7 @@
 // set aside, a second terminal, a terminal that stops reading, stops from
 // outside, input left unread).
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <string>
 
@@ -145,6 +146,53 @@ TEST(TerminalState, SignalEndsTheProgramWhenTheTerminalStopsReading) {
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
+}
+
+// A signal while a frame waits for a terminal that stopped reading with its
+// buffer full: the frame is dropped and the restore is what the terminal
+// reads when it reads again.
+TEST(TerminalState, SignalWhileAFrameIsBlockedGivesTheTerminalBackWhenItReadsAgain) {
+  SKIP_WITHOUT_ASYNC_SIGNALS();
+#ifndef SYS_poll
+  GTEST_SKIP() << "tells a blocked output by its poll(2), which this system does not have";
+#else
+  PtyChild child(TERMINAL_RESTORE_CHILD);
+  ASSERT_TRUE(child.ReadUntil("READY"));
+  child.Send("m");  // frame after frame, and nobody reads them
+  // The host waits for the terminal to take more, a tenth of a second at a time.
+  ASSERT_TRUE(child.WaitInSyscall(SYS_poll, 2, 100)) << "the program's output never blocked";
+  ::kill(child.pid(), SIGTERM);
+  const int status = child.WaitUnread();
+  ASSERT_NE(status, -1) << "the program did not end";
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  ExpectGivenBack(child);
+#endif
+}
+
+// A second signal while a handler gives the terminal back (Ctrl+Z, then
+// SIGQUIT while the terminal takes no output) waits for the restore: the
+// program stops with the terminal given back, and ends by the SIGQUIT once
+// continued, the terminal given back again.
+TEST(TerminalState, ASecondSignalDuringARestoreWaitsForIt) {
+  SKIP_WITHOUT_ASYNC_SIGNALS();
+  PtyChild child(TERMINAL_RESTORE_CHILD);
+  ASSERT_TRUE(child.ReadUntil("READY"));
+  child.HoldOutput(true);  // the restore now takes its quarter of a second
+  ::kill(child.pid(), SIGTSTP);
+  ASSERT_TRUE(child.WaitSignalBlocked(SIGTSTP)) << "the stop's handler never ran";
+  ::kill(child.pid(), SIGQUIT);
+  int status = child.Wait(WUNTRACED);
+  child.HoldOutput(false);
+  ASSERT_NE(status, -1) << "the program neither stopped nor ended";
+  EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
+  if (WIFSTOPPED(status)) {
+    ::kill(child.pid(), SIGCONT);
+    status = child.Wait();
+  }
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGQUIT);
+  ExpectGivenBack(child);
 }
 
 // Stopped and continued from outside (SIGSTOP cannot be caught): the program

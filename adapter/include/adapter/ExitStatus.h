@@ -18,7 +18,8 @@ inline constexpr int kExitBadSetting = 78;
 // A scripted headless run (VUPC_HOST=headless): a screen differs from the one
 // VUPC_EXPECT holds, or the program ends before an expected screen
 // (EX_DATAERR); the program asks for a key after the script's last
-// (EX_NOINPUT); a screen cannot be written into VUPC_SNAPSHOTS (EX_CANTCREAT).
+// (EX_NOINPUT); a screen cannot be written into VUPC_SNAPSHOTS (EX_CANTCREAT),
+// nor, on the terminal, the VUPC_RECORD recording.
 inline constexpr int kExitScreenDiffers = 65;
 inline constexpr int kExitScriptRanOut = 66;
 inline constexpr int kExitCannotWriteScreen = 73;

@@ -154,14 +154,17 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
       }
     }
     if (reply) {
-      constexpr std::size_t kLongestReply = 64;
-      const std::size_t end = in.find("\x1b\\", kHead.size());
+      // Its end is looked for within this many bytes only, however they were
+      // read: an answer cut into pieces is dropped just as one read whole.
+      constexpr std::size_t kLongestReply = 256;
+      const std::string_view kept = in.substr(0, kLongestReply);
+      const std::size_t end = kept.find("\x1b\\", kHead.size());
       if (end != std::string_view::npos) {
         used = end + 2;
         return Step::Done;
       }
       if (!final && in.size() < kLongestReply) return Step::NeedMore;
-      used = in.size();  // cut off or too long: dropped, as other sequences are
+      used = kept.size();  // cut off or too long: dropped, as other sequences are
       return Step::Done;
     }
   }

@@ -1,6 +1,10 @@
 #include "hosts/terminal/Recording.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,39 +50,58 @@ std::string AsciicastEvent(double seconds, char type, std::string_view data) {
 }
 
 Recording::~Recording() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
-bool Recording::Open(const std::string& path, int cols, int rows, std::string& error) {
-  if (path.empty() || file_ != nullptr) return true;
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) {
+bool Recording::Open(const std::string& path, int cols, int rows, std::string& error, bool& writeFailed) {
+  writeFailed = false;
+  if (path.empty() || fd_ >= 0) return true;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
     error = "VUPC_RECORD: cannot write " + pc::QuotedSetting(path, 200) + ": " + std::strerror(errno);
     return false;
   }
+  path_ = path;
   start_ = std::chrono::steady_clock::now();
   const auto unixTime =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const char* term = std::getenv("TERM");
-  const std::string header = AsciicastHeader(cols, rows, unixTime, term ? term : "");
-  std::fwrite(header.data(), 1, header.size(), file_);
-  std::fflush(file_);
-  return true;
+  writeFailed = !Append(AsciicastHeader(cols, rows, unixTime, term ? term : ""), error);
+  return !writeFailed;
 }
 
-void Recording::Output(std::string_view bytes) {
-  if (!bytes.empty()) Event('o', bytes);
-}
-
-void Recording::Resize(int cols, int rows) { Event('r', std::to_string(cols) + "x" + std::to_string(rows)); }
-
-void Recording::Event(char type, std::string_view data) {
-  if (file_ == nullptr) return;
+bool Recording::Output(std::string_view bytes, std::string& error) {
+  if (fd_ < 0 || bytes.empty()) return true;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  const std::string line = AsciicastEvent(seconds, type, data);
-  std::fwrite(line.data(), 1, line.size(), file_);
-  // Each event whole on disk: the recording of a program that crashes plays.
-  std::fflush(file_);
+  return Append(AsciicastEvent(seconds, 'o', bytes), error);
+}
+
+bool Recording::Resize(int cols, int rows, std::string& error) {
+  if (fd_ < 0) return true;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  return Append(AsciicastEvent(seconds, 'r', std::to_string(cols) + "x" + std::to_string(rows)), error);
+}
+
+bool Recording::Append(const std::string& line, std::string& error) {
+  // Straight to the file, no buffer: each event is whole on disk as it
+  // happens, so the recording of a program that crashes plays.
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int cause = n < 0 ? errno : ENOSPC;
+      // A player stops at a cut line: the recording ends at the last whole event.
+      if (done > 0) (void)!::ftruncate(fd_, static_cast<off_t>(whole_));
+      error = "VUPC_RECORD: cannot write " + pc::QuotedSetting(path_, 200) + ": " + std::strerror(cause);
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  whole_ += line.size();
+  return true;
 }
 
 }  // namespace hosts::term

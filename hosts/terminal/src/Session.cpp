@@ -22,6 +22,11 @@ constexpr char kSetup[] =
     "\x1b[?1049h"  // alternate screen (saves the cursor)
     "\x1b[?2004h"  // bracketed paste
     "\x1b[?25l";   // no cursor until a frame places it
+// The set-up without entering the alternate screen, for a terminal that never
+// got the restore that left it (entering again would save our cursor state
+// over the user's).
+constexpr std::size_t kEnterScreenSize = 8;
+static_assert(kSetup[kEnterScreenSize - 1] == 'h' && kSetup[kEnterScreenSize] == '\x1b');
 // CAN first: it ends any control sequence a frame was cut off in.
 constexpr char kRestoreHead[] =
     "\x18\x1b[0m"  // colours and attributes
@@ -53,8 +58,11 @@ struct SignalState {
   termios rawOut{};
   char restore[64] = {};
   std::size_t restoreSize = 0;
-  std::atomic<bool> wanted{false};  // a session is started (we own the terminal's modes)
-  std::atomic<bool> active{false};  // the terminal is in our modes now
+  std::atomic<bool> wanted{false};        // a session is started (we own the terminal's modes)
+  std::atomic<bool> active{false};        // the terminal is in our modes now
+  std::atomic<bool> restoreShown{false};  // the last restore reached the terminal whole
+  std::atomic<pid_t> restorer{0};         // the thread giving the terminal back now (0: none)
+  std::atomic<pid_t> writer{0};           // the thread inside a write of a frame now (0: none)
   std::atomic<bool> resized{false};
   std::atomic<bool> continued{false};
   struct sigaction previous[kMaxSignal] = {};
@@ -95,8 +103,8 @@ std::int64_t MonotonicMs() {
 }
 
 // Async-signal-safe: as much of `data` as the terminal takes within the
-// bound, never blocking.
-void WriteBounded(const char* data, std::size_t size) {
+// bound, never blocking; whether it took all of it.
+bool WriteBounded(const char* data, std::size_t size) {
   int fd = g_state.signalOutFd;
   int flags = -1;
   if (fd < 0) {
@@ -120,25 +128,62 @@ void WriteBounded(const char* data, std::size_t size) {
   }
   // The file description is shared with the shell: put its flags back.
   if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags);
+  return size == 0;
+}
+
+// Async-signal-safe: waits, within a bound, until no thread is giving the
+// terminal back; false when one still is.
+bool AwaitRestore() {
+  const std::int64_t end = MonotonicMs() + 4 * kSignalWriteBoundMs;
+  while (g_state.restorer.load() != 0) {
+    if (MonotonicMs() >= end) return false;
+    timespec ms{0, 1'000'000};
+    ::nanosleep(&ms, nullptr);
+  }
+  return true;
 }
 
 // Async-signal-safe when `fromSignal`: the terminal as it was before the
 // session. Unread input is discarded, so that the rest of a paste never
 // reaches the shell. The signal path neither blocks nor waits for output to
-// drain; the normal path writes everything.
+// drain, and discards the output the terminal has not taken yet (a frame a
+// terminal that stopped reading holds up), so the restore is what it reads
+// next; the normal path writes everything.
+//
+// A signal that comes while another thread restores waits for that restore
+// before its own ending (or stop) goes on; one that interrupts a restore on
+// its own thread does all of it again, as the one it cut short cannot finish.
 void RestoreTerminal(bool fromSignal) {
-  if (!g_state.active.exchange(false)) return;
   const int saved = errno;
-  if (fromSignal) {
-    WriteBounded(g_state.restore, g_state.restoreSize);
-    ::tcflush(g_state.inFd, TCIFLUSH);
-    ::tcsetattr(g_state.inFd, TCSANOW, &g_state.saved);
-    if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSANOW, &g_state.savedOut);
-  } else {
-    WriteAll(g_state.outFd, g_state.restore, g_state.restoreSize);
-    ::tcsetattr(g_state.inFd, TCSAFLUSH, &g_state.saved);
-    if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSADRAIN, &g_state.savedOut);
+  const pid_t self = ::gettid();
+  pid_t owner = 0;
+  const bool claimed = g_state.restorer.compare_exchange_strong(owner, self);
+  if (!claimed && owner != self && AwaitRestore()) {
+    errno = saved;
+    return;
   }
+  if (g_state.active.load()) {
+    if (fromSignal) {
+      // A frame being written on another thread finishes its one
+      // non-blocking write first; none starts now that a restore is claimed.
+      const std::int64_t end = MonotonicMs() + kSignalWriteBoundMs;
+      for (pid_t w = g_state.writer.load(); w != 0 && w != self && MonotonicMs() < end; w = g_state.writer.load()) {
+        timespec ms{0, 1'000'000};
+        ::nanosleep(&ms, nullptr);
+      }
+      ::tcflush(g_state.outFd, TCOFLUSH);
+      g_state.restoreShown.store(WriteBounded(g_state.restore, g_state.restoreSize));
+      ::tcflush(g_state.inFd, TCIFLUSH);
+      ::tcsetattr(g_state.inFd, TCSANOW, &g_state.saved);
+      if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSANOW, &g_state.savedOut);
+    } else {
+      WriteAll(g_state.outFd, g_state.restore, g_state.restoreSize);
+      ::tcsetattr(g_state.inFd, TCSAFLUSH, &g_state.saved);
+      if (g_state.outIsOtherTerminal) ::tcsetattr(g_state.outFd, TCSADRAIN, &g_state.savedOut);
+    }
+    g_state.active.store(false);
+  }
+  if (claimed) g_state.restorer.store(0);
   errno = saved;
 }
 
@@ -156,7 +201,9 @@ void ReenterTerminal() {
   if (!g_state.wanted.load() || g_state.active.exchange(true)) return;
   const int saved = errno;
   SetRawModes();
-  WriteBounded(kSetup, sizeof kSetup - 1);
+  // A terminal that took no output while stopped is still on our screen.
+  const std::size_t skip = g_state.restoreShown.load() ? 0 : kEnterScreenSize;
+  WriteBounded(kSetup + skip, sizeof kSetup - 1 - skip);
   g_state.continued.store(true);
   Wake('c');
   errno = saved;
@@ -211,7 +258,11 @@ void Install(int sig, void (*handler)(int)) {
   ::sigaction(sig, nullptr, &old);
   if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_IGN) return;
   now.sa_handler = handler;
+  // The other endings and stops wait while a handler gives the terminal
+  // back (a SIGQUIT during Ctrl+Z's restore would otherwise cut it short).
   sigemptyset(&now.sa_mask);
+  for (int other : kTerminating) sigaddset(&now.sa_mask, other);
+  sigaddset(&now.sa_mask, SIGTSTP);
   now.sa_flags = SA_RESTART;
   g_state.previous[sig] = old;
   ::sigaction(sig, &now, nullptr);
@@ -356,7 +407,34 @@ void Session::Restore() {
   wake_[0] = wake_[1] = -1;
 }
 
-bool Session::Write(std::string_view bytes) { return started_ && WriteAll(options_.outFd, bytes.data(), bytes.size()); }
+bool Session::Write(std::string_view bytes) {
+  if (!started_) return false;
+  // Through the non-blocking descriptor when there is one, a write at a
+  // time: a signal's restore never waits behind a write that blocks, and no
+  // frame follows the restore once one has begun (or the terminal was given
+  // back for a stop).
+  const int fd = g_state.signalOutFd >= 0 ? g_state.signalOutFd : options_.outFd;
+  const pid_t self = ::gettid();
+  while (!bytes.empty()) {
+    g_state.writer.store(self);
+    if (!g_state.active.load() || g_state.restorer.load() != 0) {
+      g_state.writer.store(0);
+      return true;  // not ours to draw on now
+    }
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const int error = errno;
+    g_state.writer.store(0);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && error == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+    } else if (n == 0 || error != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
 
 bool Session::Size(int& rows, int& cols) const {
   winsize ws{};

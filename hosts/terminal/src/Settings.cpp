@@ -49,6 +49,10 @@ Settings DetectSettings(const std::function<const char*(const char*)>& env) {
     else s.glyphs = *GlyphTable::ForCodeset(kAscii);  // a codeset the system cannot convert to
   } else if (auto glyphs = GlyphTable::ForCodeset(charset)) {
     s.glyphs = *glyphs;
+  } else if (CodesetExists(charset)) {
+    s.error = "VUPC_CHARSET: " + pc::QuotedSetting(charset) +
+              " does not send ASCII as one byte per character, as a terminal reads it"
+              " (utf-8, locale, or a codeset such as iso-8859-1)";
   } else {
     s.error = "VUPC_CHARSET: unknown character set " + pc::QuotedSetting(charset) +
               " (utf-8, locale, or a codeset such as iso-8859-1)";

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,25 +65,53 @@ void TerminalHost::Attach(pc::PC* pc) {
 }
 
 void TerminalHost::Present() {
-  // Polls the PC's version at the frame rate: the PC tells no one when its
-  // memory changes, and a program may compute for long after a write.
+  // Polls the PC's version at the frame rate while the program runs: the PC
+  // tells no one when its memory changes, and a program may compute for long
+  // after a write. While it reads a key or waits, only a signal (resize,
+  // continue), the next blink phase or a pan of a small terminal's part can
+  // change what the terminal must show, and the program's return to work
+  // wakes the presenter.
   while (!stop_.load()) {
     int wake = -1;
     int timeout = 0;
     {
       std::lock_guard lock(mutex_);
       if (session_.started()) wake = session_.wakeFd();
-      // A held-back frame goes out as soon as the frame interval allows, not
-      // a poll later.
-      timeout = pacer_.SleepMs(Micros(Clock::now() - epoch_));
+      timeout = PresenterSleepMs();
     }
     pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {wake, POLLIN, 0}};
     ::poll(fds, 2, timeout);
     if (stop_.load()) break;
+    char drain[64];
+    while (stopPipe_[0] >= 0 && ::read(stopPipe_[0], drain, sizeof drain) > 0) {
+    }
     std::lock_guard lock(mutex_);
+    presenterResting_ = false;
     if (session_.started()) session_.DrainWake();
     Update(false, true);
   }
+}
+
+int TerminalHost::PresenterSleepMs() {
+  const std::uint64_t now = Micros(Clock::now() - epoch_);
+  // A held-back frame goes out as soon as the frame interval allows, not a
+  // poll later.
+  // Without a pipe to be woken through, it never rests.
+  if (!started_ || activity_ == Activity::Running || pacer_.held() || stopPipe_[1] < 0) return pacer_.SleepMs(now);
+  std::optional<std::uint64_t> due;
+  if (pc::PC* pc = pc_.load()) due = pacer_.NextBlink(pc->adapter(), now);
+  if (const auto pan = viewport_.Deadline()) due = due ? std::min(*due, *pan) : *pan;
+  presenterResting_ = true;
+  if (!due) return -1;
+  if (*due <= now) return 0;
+  const std::uint64_t ms = (*due - now + 999) / 1000;
+  return ms < 60'000 ? static_cast<int>(ms) : 60'000;
+}
+
+void TerminalHost::Resume() {
+  activity_ = Activity::Running;
+  if (presenterResting_ && stopPipe_[1] >= 0) (void)!::write(stopPipe_[1], "r", 1);
+  presenterResting_ = false;
 }
 
 bool TerminalHost::EnsureStarted() {
@@ -99,12 +128,21 @@ bool TerminalHost::EnsureStarted() {
   // The terminal's cursor style changes only with its own cursor; until the
   // terminal tells the user's, the default style goes back on exit.
   if (!s.drawCursor && s.features.cursorShape) so.cursorStyle = 0;
+  // The recording first: a file that cannot be written ends the program
+  // before the terminal is taken, so it stays as it was. Not before we know
+  // there is a terminal: a run that cannot start leaves the file alone.
+  if (::isatty(so.inFd) && ::isatty(so.outFd)) {
+    winsize ws{};
+    const bool sized = ::ioctl(so.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+    bool writeFailed = false;
+    if (!recording_.Open(options_.recordPath, sized ? ws.ws_col : 80, sized ? ws.ws_row : 24, error, writeFailed))
+      Fail(error, writeFailed ? adapter::kExitCannotWriteScreen : adapter::kExitBadSetting);
+  }
   if (!session_.Start(so, error)) Fail(error, adapter::kExitNoTerminal);
   AskTerminal();
   int rows = 25, cols = 80;
   if (!session_.Size(rows, cols)) rows = 24, cols = 80;
   renderer_.SetTerminalSize(rows, cols);
-  if (!recording_.Open(options_.recordPath, cols, rows, error)) Fail(error, adapter::kExitBadSetting);
   started_ = true;
   if (options_.handleSignals) {
     static const bool registered = (std::atexit(ShutdownAtExit), true);
@@ -146,7 +184,9 @@ void TerminalHost::AskTerminal() {
 void TerminalHost::Fail(const std::string& message, int status) {
   // May run on the presenter thread while the program runs on: end the
   // process without running destructors under the program's feet, but keep
-  // what the program already printed.
+  // what the program already printed, and give the terminal back first
+  // (needs mutex_ once the session has started), so the line is seen.
+  session_.Restore();
   std::fflush(stdout);
   const std::string line = "VUPC: " + message + "\n";
   (void)!::write(STDERR_FILENO, line.data(), line.size());
@@ -170,7 +210,8 @@ void TerminalHost::Update(bool force, bool capped) {
     int rows = 0, cols = 0;
     if (session_.Size(rows, cols)) {
       renderer_.SetTerminalSize(rows, cols);
-      recording_.Resize(cols, rows);
+      std::string error;
+      if (!recording_.Resize(cols, rows, error)) Fail(error, adapter::kExitCannotWriteScreen);
     }
     renderer_.Invalidate();
     dirty = true;
@@ -200,7 +241,8 @@ void TerminalHost::Update(bool force, bool capped) {
   const term::FrameUse use = renderer_.Render(display_, view, phases.charsOn, phases.cursorOn, frame_);
   if (!frame_.empty()) {
     session_.Write(frame_);
-    recording_.Output(frame_);
+    std::string error;
+    if (!recording_.Output(frame_, error)) Fail(error, adapter::kExitCannotWriteScreen);
   }
   pacer_.Drawn(now, phases, use);
 }
@@ -266,8 +308,13 @@ std::uint16_t TerminalHost::ReadKey() {
     // A program that is about to wait for the person must be seen first; one
     // that has keys to take (a paste) keeps to the frame rate.
     Update(true, !keys_.empty());
+    if (keys_.empty()) activity_ = Activity::Reading;
   }
-  if (keys_.empty()) FeedInput(true);
+  if (keys_.empty()) {
+    FeedInput(true);
+    std::lock_guard lock(mutex_);
+    Resume();
+  }
   const std::uint16_t key = keys_.front();
   keys_.pop_front();
   return key;
@@ -291,7 +338,14 @@ void TerminalHost::Wait(std::uint32_t microseconds) {
     Update(true, microseconds < term::FramePacer::kFrameIntervalUs);
   }
   const double speed = options_.settings.speed;
-  if (speed > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(microseconds / speed));
+  if (speed <= 0) return;
+  {
+    std::lock_guard lock(mutex_);
+    activity_ = Activity::Waiting;
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(microseconds / speed));
+  std::lock_guard lock(mutex_);
+  Resume();
 }
 
 std::uint64_t TerminalHost::Now() { return pc::LocalMicrosSinceMidnight(); }

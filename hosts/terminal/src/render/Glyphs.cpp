@@ -72,11 +72,47 @@ GlyphTable::GlyphTable() {
   }
 }
 
+bool CodesetExists(std::string_view codeset) {
+  if (IsUtf8Codeset(codeset)) return true;
+  const std::string name(codeset);
+  iconv_t cd = ::iconv_open(name.c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  ::iconv_close(cd);
+  return true;
+}
+
+namespace {
+
+// Whether `cd` writes every printable ASCII character as that one byte: the
+// terminal reads the host's control sequences and text in the same bytes.
+bool KeepsAscii(iconv_t cd) {
+  for (char c = 0x20; c < 0x7F; ++c) {
+    char in[1] = {c};
+    char out[8];
+    char* from = in;
+    std::size_t inLeft = 1;
+    char* to = out;
+    std::size_t outLeft = sizeof out;
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (::iconv(cd, &from, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) return false;
+    // What a stateful codeset adds to get back to its initial state counts too.
+    if (::iconv(cd, nullptr, nullptr, &to, &outLeft) == static_cast<std::size_t>(-1)) return false;
+    if (sizeof out - outLeft != 1 || out[0] != c) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<GlyphTable> GlyphTable::ForCodeset(std::string_view codeset) {
   if (IsUtf8Codeset(codeset)) return GlyphTable{};
   const std::string name(codeset);
   iconv_t cd = ::iconv_open(name.c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  if (!KeepsAscii(cd)) {
+    ::iconv_close(cd);
+    return std::nullopt;
+  }
   GlyphTable t;
   t.utf8_ = false;
   t.codeset_ = name;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "hosts/terminal/Renderer.h"
 #include "pc/Blink.h"
@@ -43,6 +44,10 @@ class FramePacer {
   // it must look again: the time left to a held frame, rounded up, and never
   // longer than a frame interval.
   int SleepMs(std::uint64_t now) const;
+
+  // When (at or after `now`) a blink phase the last frame depends on next
+  // changes on `adapter`; nullopt when the frame depends on none.
+  std::optional<std::uint64_t> NextBlink(pc::AdapterKind adapter, std::uint64_t now) const;
 
  private:
   std::uint64_t last_ = 0;

@@ -25,7 +25,8 @@ class GlyphTable {
   // UTF-8: every glyph exact.
   GlyphTable();
   // For a codeset as nl_langinfo(CODESET) names it; nullopt when the system
-  // cannot convert to it. Each glyph, first that applies: UTF-8 when the
+  // cannot convert to it, or when it does not write printable ASCII as the
+  // same single bytes (UTF-16, UTF-32, EBCDIC). Each glyph, first that applies: UTF-8 when the
   // codeset is UTF-8; the codeset's own character (one byte, printable);
   // the DEC special graphics character (single lines, ▒, °, ±, ≤, ≥, π, £, ·,
   // ◆), double and mixed lines as the single ones, blocks and shades as ▒;
@@ -45,5 +46,7 @@ class GlyphTable {
 
 // Whether a codeset name means UTF-8 ("UTF-8", "utf8", ...).
 bool IsUtf8Codeset(std::string_view codeset);
+// Whether the system can convert to the codeset at all.
+bool CodesetExists(std::string_view codeset);
 
 }  // namespace hosts::term

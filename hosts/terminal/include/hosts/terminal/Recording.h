@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -27,17 +26,24 @@ class Recording {
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
-  // Starts writing to `path` (nothing when empty) for a terminal of
-  // cols x rows; false with `error` set when the file cannot be written.
-  bool Open(const std::string& path, int cols, int rows, std::string& error);
-  bool active() const { return file_ != nullptr; }
-  void Output(std::string_view bytes);
-  void Resize(int cols, int rows);
+  // Starts writing to `path` (nothing when empty), replacing what the file
+  // held, for a terminal of cols x rows. False with `error` set when the file
+  // cannot be opened (`writeFailed` false: a bad setting) or its first line
+  // cannot be written (`writeFailed` true).
+  bool Open(const std::string& path, int cols, int rows, std::string& error, bool& writeFailed);
+  bool active() const { return fd_ >= 0; }
+  // One event each; false with `error` set when it cannot be written (a full
+  // disk): the file then ends with the last whole event, and nothing more is
+  // written to it.
+  bool Output(std::string_view bytes, std::string& error);
+  bool Resize(int cols, int rows, std::string& error);
 
  private:
-  void Event(char type, std::string_view data);
+  bool Append(const std::string& line, std::string& error);
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  std::string path_;
+  std::uint64_t whole_ = 0;  // bytes of the file that are whole lines
   std::chrono::steady_clock::time_point start_{};
 };
 

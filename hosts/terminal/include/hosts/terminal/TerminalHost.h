@@ -65,7 +65,16 @@ class TerminalHost : public pc::Host {
 
  private:
   using Clock = std::chrono::steady_clock;
+  // What the program's thread is doing: only a running program can change
+  // the screen unseen, so only then does the presenter look at the frame rate.
+  enum class Activity { Running, Reading, Waiting };
   void Present();
+  // How long the presenter may sleep now, in milliseconds (-1: until woken).
+  // Needs mutex_.
+  int PresenterSleepMs();
+  // The program's thread is back at work: wakes a presenter that sleeps
+  // longer than a frame. Needs mutex_.
+  void Resume();
   // Draws what changed; `force` sets the terminal up even if the display has
   // not changed yet. Needs mutex_.
   void Update(bool force, bool capped);
@@ -91,6 +100,8 @@ class TerminalHost : public pc::Host {
   bool haveDisplay_ = false;
   bool started_ = false;
   bool finished_ = false;
+  Activity activity_ = Activity::Running;
+  bool presenterResting_ = false;  // the presenter sleeps past the next frame
   term::FramePacer pacer_;
   term::Recording recording_;
   std::string earlyInput_;  // bytes read while asking the terminal, for the key decoder
@@ -102,7 +113,7 @@ class TerminalHost : public pc::Host {
 
   std::thread presenter_;
   std::atomic<bool> stop_{false};
-  int stopPipe_[2] = {-1, -1};
+  int stopPipe_[2] = {-1, -1};  // wakes the presenter: to stop, or to look again
 };
 
 // The host of the program's own PC, configured from the environment.
