@@ -24,8 +24,7 @@ std::string Validate(const MachineConfig& config) {
   if (!AdapterHasMode(kind, mode)) {
     // "an mda", "an ega" but "a cga", "a vga", as the names are read out.
     const bool vowelSound = kind == AdapterKind::MDA || kind == AdapterKind::EGA;
-    return std::string(vowelSound ? "an " : "a ") + Name(kind) + " adapter has no video mode " +
-           std::to_string(mode);
+    return std::string(vowelSound ? "an " : "a ") + Name(kind) + " adapter has no video mode " + std::to_string(mode);
   }
   switch (config.rows) {
     case 25: break;
