@@ -20,7 +20,7 @@ set(vu_installed
   pictures_png vuscreen_png png
   pictures_text vuscreen_text text
   host_terminal vuscreen_terminal terminal_host
-  host_window vuscreen_window window_host
+  host_window_options vuscreen_window_options window_options
   machine_program vuscreen_program machine_program
   machine_testing vuscreen_testing machine_testing)
 set(vu_targets adapter_interface vuscreen_program vuscreen_testing)
@@ -46,8 +46,18 @@ install(TARGETS ${vu_targets} EXPORT VUSCREENTargets
   INCLUDES DESTINATION ${VU_INCLUDE_DIR})
 # The demonstration finds the shared libraries from where it is installed.
 file(RELATIVE_PATH vu_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-set_target_properties(VUDEMO PROPERTIES INSTALL_RPATH $ORIGIN/${vu_bin_to_lib})
+set_target_properties(VUDEMO PROPERTIES INSTALL_RPATH "$ORIGIN/${vu_bin_to_lib};$ORIGIN/${vu_bin_to_lib}/vuscreen")
 install(TARGETS VUDEMO RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The window host's module (VUPC_HOST=window loads it), in a folder of its
+# own; every program the package links gets that folder as a run path, so
+# the module is found wherever the prefix lies.
+if(VU_WINDOW_HOST)
+  install(TARGETS window_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vuscreen)
+  set_property(TARGET vuscreen_program APPEND PROPERTY INTERFACE_LINK_OPTIONS
+    "$<INSTALL_INTERFACE:LINKER:-rpath,$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/vuscreen>")
+  set_property(TARGET machine_program PROPERTY INSTALL_RPATH "$ORIGIN;$ORIGIN/vuscreen")
+endif()
 
 # Headers: the chief header, the adapter interface, and what a test program
 # needs to make a headless PC and look at it.
@@ -57,7 +67,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/adapter/include/adapter ${PROJECT_SOURCE
   DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/pictures/raster/include/pictures ${PROJECT_SOURCE_DIR}/pictures/png/include/pictures
   ${PROJECT_SOURCE_DIR}/pictures/text/include/pictures
-  ${PROJECT_SOURCE_DIR}/hosts/headless/include/hosts ${PROJECT_SOURCE_DIR}/hosts/window/include/hosts
+  ${PROJECT_SOURCE_DIR}/hosts/headless/include/hosts
   ${PROJECT_SOURCE_DIR}/machine/include/machine
   DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
 
