@@ -46,8 +46,10 @@ install(TARGETS ${vu_targets} EXPORT VUSCREENTargets
   INCLUDES DESTINATION ${VU_INCLUDE_DIR})
 # The demonstration finds the shared libraries from where it is installed.
 file(RELATIVE_PATH vu_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-set_target_properties(VUDEMO PROPERTIES INSTALL_RPATH "$ORIGIN/${vu_bin_to_lib};$ORIGIN/${vu_bin_to_lib}/vuscreen")
-install(TARGETS VUDEMO RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET VUDEMO)
+  set_target_properties(VUDEMO PROPERTIES INSTALL_RPATH "$ORIGIN/${vu_bin_to_lib};$ORIGIN/${vu_bin_to_lib}/vuscreen")
+  install(TARGETS VUDEMO RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The window host's module (VUPC_HOST=window loads it), in a folder of its
 # own; every program the package links gets that folder as a run path, so
@@ -97,7 +99,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # VUDEMO needs the run-time libraries; a program built on the static libraries
-# links libpng itself.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libpng16-16, libpng-dev")
+# links libpng and zlib itself. SDL2 only for the window host's module, which
+# is loaded when VUPC_HOST=window asks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libpng16-16, zlib1g, libpng-dev, zlib1g-dev")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config")
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vuscreen)
 include(CPack)

@@ -77,8 +77,10 @@ TEST(HostChoice, TerminalRunMapsNoSdl) {
 #if VU_WINDOW_HOST
 // The window host does load it: one line and status 69 without a display.
 TEST(HostChoice, WindowRunLoadsSdlOnlyThen) {
-  const auto run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LD_DEBUG=files VUPC_HOST=window "
-                              "timeout 60 " + kDemo);
+  const auto run = RunCommand(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LD_DEBUG=files VUPC_HOST=window "
+      "timeout 60 " +
+      kDemo);
   EXPECT_EQ(run.status, 69);
   EXPECT_TRUE(MapsSdl(run.output));
 }
@@ -112,8 +114,10 @@ TEST(HostChoice, EveryHostsSettingsAreCheckedHeadlessToo) {
     }
   }
   // Well formed, the headless run goes on.
-  const auto run = RunCommand("env VUPC_HOST=headless VUPC_KEYS='enter*24' VUPC_SPEED=0 VUPC_COLORS=256 VUPC_SCALE=3 "
-                              "timeout 120 " + kDemo);
+  const auto run = RunCommand(
+      "env VUPC_HOST=headless VUPC_KEYS='enter*24' VUPC_SPEED=0 VUPC_COLORS=256 VUPC_SCALE=3 "
+      "timeout 120 " +
+      kDemo);
   EXPECT_EQ(run.status, 1) << run.output;
 }
 
