@@ -20,7 +20,7 @@ set(vu_installed
   pictures_png vuscreen_png png
   pictures_text vuscreen_text text
   host_terminal vuscreen_terminal terminal_host
-  host_window vuscreen_window window_host
+  host_window_options vuscreen_window_options window_options
   machine_program vuscreen_program machine_program
   machine_testing vuscreen_testing machine_testing)
 set(vu_targets adapter_interface vuscreen_program vuscreen_testing)
@@ -46,8 +46,20 @@ install(TARGETS ${vu_targets} EXPORT VUSCREENTargets
   INCLUDES DESTINATION ${VU_INCLUDE_DIR})
 # The demonstration finds the shared libraries from where it is installed.
 file(RELATIVE_PATH vu_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-set_target_properties(VUDEMO PROPERTIES INSTALL_RPATH $ORIGIN/${vu_bin_to_lib})
-install(TARGETS VUDEMO RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET VUDEMO)
+  set_target_properties(VUDEMO PROPERTIES INSTALL_RPATH "$ORIGIN/${vu_bin_to_lib};$ORIGIN/${vu_bin_to_lib}/vuscreen")
+  install(TARGETS VUDEMO RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The window host's module (VUPC_HOST=window loads it), in a folder of its
+# own; every program the package links gets that folder as a run path, so
+# the module is found wherever the prefix lies.
+if(VU_WINDOW_HOST)
+  install(TARGETS window_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vuscreen)
+  set_property(TARGET vuscreen_program APPEND PROPERTY INTERFACE_LINK_OPTIONS
+    "$<INSTALL_INTERFACE:LINKER:-rpath,$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/vuscreen>")
+  set_property(TARGET machine_program PROPERTY INSTALL_RPATH "$ORIGIN;$ORIGIN/vuscreen")
+endif()
 
 # Headers: the chief header, the adapter interface, and what a test program
 # needs to make a headless PC and look at it.
@@ -57,7 +69,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/adapter/include/adapter ${PROJECT_SOURCE
   DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/pictures/raster/include/pictures ${PROJECT_SOURCE_DIR}/pictures/png/include/pictures
   ${PROJECT_SOURCE_DIR}/pictures/text/include/pictures
-  ${PROJECT_SOURCE_DIR}/hosts/headless/include/hosts ${PROJECT_SOURCE_DIR}/hosts/window/include/hosts
+  ${PROJECT_SOURCE_DIR}/hosts/headless/include/hosts
   ${PROJECT_SOURCE_DIR}/machine/include/machine
   DESTINATION ${VU_INCLUDE_DIR} FILES_MATCHING PATTERN "*.h")
 
@@ -87,7 +99,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # VUDEMO needs the run-time libraries; a program built on the static libraries
-# links libpng itself.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libpng16-16, libpng-dev")
+# links libpng and zlib itself. SDL2 only for the window host's module, which
+# is loaded when VUPC_HOST=window asks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libpng16-16, zlib1g, libpng-dev, zlib1g-dev")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config")
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vuscreen)
 include(CPack)

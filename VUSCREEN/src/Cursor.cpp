@@ -47,6 +47,9 @@ void SetCursor(WORD Cursor) {
     adapter::SetMem(adapter::kBiosDataSegment, adapter::bda::kCursorEnd, end);
     adapter::SetMem(adapter::kBiosDataSegment, adapter::bda::kCursorStart, start);
   }
+  // A monochrome screen also parks the cursor one column past the last (BIOS
+  // row 0, column 80), where it stays until the next GoToRC or GoToEos.
+  if (off && VideoMode == 7) GoToRC(1, 81);
 }
 
 }  // namespace vuscreen

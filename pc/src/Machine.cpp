@@ -22,7 +22,9 @@ std::string Validate(const MachineConfig& config) {
   const auto mode = config.mode;
   const auto kind = config.adapter;
   if (!AdapterHasMode(kind, mode)) {
-    return std::string("an ") + Name(kind) + " adapter has no video mode " + std::to_string(mode);
+    // "an mda", "an ega" but "a cga", "a vga", as the names are read out.
+    const bool vowelSound = kind == AdapterKind::MDA || kind == AdapterKind::EGA;
+    return std::string(vowelSound ? "an " : "a ") + Name(kind) + " adapter has no video mode " + std::to_string(mode);
   }
   switch (config.rows) {
     case 25: break;

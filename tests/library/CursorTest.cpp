@@ -125,8 +125,10 @@ TEST(CursorOff, HidesTheShownCursorOnEveryAdapter) {
     WORD read = 0;
     GetCursor(read);
     EXPECT_EQ(read, CursorOff);
-    EXPECT_EQ(CursorRow(), 6);
-    EXPECT_EQ(CursorCol(), 7);
+    if (VideoMode != 7) {
+      EXPECT_EQ(CursorRow(), 6);
+      EXPECT_EQ(CursorCol(), 7);
+    }
     GoToRC(22, 20);  // moved while hidden (the demo's prompts do): still hidden
     EXPECT_FALSE(m.Display().cursor.visible);
     GoToRC(7, 8);
@@ -139,3 +141,39 @@ TEST(CursorOff, HidesTheShownCursorOnEveryAdapter) {
 }
 
 }  // namespace
+
+// In mode 7 CursorOff (the value $01 however it is written) also parks the
+// cursor on row 1, column 81 (BIOS row 0, column 80), and it stays there
+// through other shapes until the next GoToRC or GoToEos. Other modes keep it.
+TEST(CursorOff, ParksTheCursorPastColumn80InMode7) {
+  struct Case {
+    const char* name;
+    pc::MachineConfig config;
+    bool parks;
+  };
+  const Case cases[] = {
+      {"MDA", {.adapter = pc::AdapterKind::MDA, .mode = 7}, true},
+      {"EGA mode 7", {.adapter = pc::AdapterKind::EGA, .mode = 7}, true},
+      {"VGA mode 7", {.mode = 7}, true},
+      {"VGA mode 3", {}, false},
+      {"CGA mode 2", {.adapter = pc::AdapterKind::CGA, .mode = 2}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vutest::Machine m(c.config);
+    for (const WORD off : {CursorOff, WORD{0x01}}) {
+      GoToRC(7, 8);
+      SetCursor(off);
+      EXPECT_EQ(CursorRow(), c.parks ? 0 : 6);
+      EXPECT_EQ(CursorCol(), c.parks ? 80 : 7);
+      SetCursor(CursorBlock);  // another shape leaves it where it is
+      EXPECT_EQ(CursorRow(), c.parks ? 0 : 6);
+      EXPECT_EQ(CursorCol(), c.parks ? 80 : 7);
+    }
+    EosToRC(3, 4);
+    SetCursor(CursorOff);
+    GoToEos();
+    EXPECT_EQ(CursorRow(), 2);
+    EXPECT_EQ(CursorCol(), 3);
+  }
+}

@@ -60,6 +60,9 @@ TEST(MachineConfig, ValidateKnowsWhatEachAdapterHas) {
     EXPECT_EQ(pc::Validate(c.config).empty(), c.ok)
         << pc::Name(c.config.adapter) << " mode " << int(c.config.mode) << " rows " << int(c.config.rows);
   }
+  EXPECT_EQ(pc::Validate({.adapter = AdapterKind::MDA, .mode = 3}), "an mda adapter has no video mode 3");
+  EXPECT_EQ(pc::Validate({.adapter = AdapterKind::CGA, .mode = 7}), "a cga adapter has no video mode 7");
+  EXPECT_EQ(pc::Validate({.adapter = AdapterKind::VGA, .mode = 0x20}), "a vga adapter has no video mode 32");
   pc::MachineConfig bad{.adapter = AdapterKind::MDA, .mode = 3};
   hosts::HeadlessHost host;
   EXPECT_THROW(pc::PC(bad, host), std::invalid_argument);

@@ -20,17 +20,10 @@
 #include <memory>
 #include <string>
 
+#include "hosts/window/WindowOptions.h"
 #include "pc/Host.h"
 
 namespace hosts {
-
-struct WindowOptions {
-  unsigned scale = 2;
-  bool aspect43 = false;
-  double speed = 1;
-  std::string error;  // a malformed setting: the program cannot start
-};
-WindowOptions WindowOptionsFromEnvironment();
 
 std::unique_ptr<pc::Host> MakeWindowHost(WindowOptions options = WindowOptionsFromEnvironment());
 
