@@ -1,6 +1,7 @@
 // The one place that decides how a program's PC is shown on Windows:
 // VUPC_HOST names the host (headless: screen tests driven by VUPC_KEYS,
-// VUPC_SNAPSHOTS, VUPC_EXPECT and VUPC_PNG).
+// VUPC_SNAPSHOTS, VUPC_EXPECT and VUPC_PNG). The console host, which
+// terminal (the default) will name, is not there yet.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,10 @@ std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   const std::string_view name = setting ? setting : "";
   if (name == "headless") return hosts::MakeScriptedHost();
   const std::string shown = pc::QuotedSetting(name);
+  if (name.empty() || name == "terminal") {
+    std::fprintf(stderr, "VUPC_HOST: the console host is not built yet (VUPC_HOST=headless runs screen tests)\n");
+    std::exit(adapter::kExitNoTerminal);
+  }
   if (name == "window") {
     std::fprintf(stderr, "VUPC_HOST: the window host is not built for Windows (terminal or headless)\n");
   } else {
