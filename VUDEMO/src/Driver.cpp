@@ -1,4 +1,5 @@
 // The main program, the prompt, the exit and the page frame.
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 
@@ -51,10 +52,19 @@ void SeedRandom() {
   Generator().seed(seed);
 }
 
+// Multiply and shift (Lemire's method), not std::uniform_int_distribution:
+// each standard library draws that differently, and the pages must be the
+// same wherever the demo is built.
 int RandomBelow(int n) {
   if (n <= 0) return 0;
-  std::uniform_int_distribution<int> draw(0, n - 1);
-  return draw(Generator());
+  const auto range = static_cast<std::uint32_t>(n);
+  const auto draw = [&] { return std::uint64_t{static_cast<std::uint32_t>(Generator()())} * range; };
+  std::uint64_t product = draw();
+  if (static_cast<std::uint32_t>(product) < range) {
+    const std::uint32_t threshold = (0u - range) % range;  // 2^32 mod range: the draws that would bias
+    while (static_cast<std::uint32_t>(product) < threshold) product = draw();
+  }
+  return static_cast<int>(product >> 32);
 }
 
 void PressAnyKey(BYTE Row) {

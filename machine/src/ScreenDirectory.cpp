@@ -1,8 +1,15 @@
 #include "ScreenDirectory.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -56,6 +63,21 @@ ScreenDirectory FindScreenDirectory(const std::string& dir, const char* extensio
   return found;
 }
 
+#ifdef _WIN32
+// A new file only (an existing one, or a link in its place, is refused).
+bool WriteNewFile(const fs::path& path, std::string_view bytes) {
+  const int fd = ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return false;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    const int n = ::_write(fd, bytes.data(), chunk);
+    ok = n > 0;
+    if (ok) bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return ::_close(fd) == 0 && ok;
+}
+#else
 bool WriteNewFile(const fs::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
@@ -68,5 +90,6 @@ bool WriteNewFile(const fs::path& path, std::string_view bytes) {
   }
   return ::close(fd) == 0 && ok;
 }
+#endif
 
 }  // namespace hosts

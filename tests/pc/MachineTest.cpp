@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/Environment.h"
 #include "adapter/Services.h"
 #include "machine/HeadlessMachine.h"
 #include "pc/Machine.h"
@@ -23,14 +24,14 @@ class ScopedEnv {
     for (auto [name, value] : vars) {
       const char* old = std::getenv(name);
       saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-      if (value) setenv(name, value, 1);
-      else unsetenv(name);
+      if (value) test_support::SetEnv(name, value);
+      else test_support::UnsetEnv(name);
     }
   }
   ~ScopedEnv() {
     for (auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value) test_support::SetEnv(name.c_str(), value->c_str());
+      else test_support::UnsetEnv(name.c_str());
     }
   }
 

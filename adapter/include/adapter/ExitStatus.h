@@ -3,8 +3,6 @@
 // numbers are here once so that the README, the code and the tests agree.
 #pragma once
 
-#include <csignal>
-
 namespace adapter {
 
 // The library found a video mode it cannot work in (not 2, 3 or 7).
@@ -23,11 +21,11 @@ inline constexpr int kExitBadSetting = 78;
 inline constexpr int kExitScreenDiffers = 65;
 inline constexpr int kExitScriptRanOut = 66;
 inline constexpr int kExitCannotWriteScreen = 73;
-// The terminal went away (end of input or hang-up): nobody can press a key.
-inline constexpr int kExitHangUp = 128 + SIGHUP;
-// Ctrl+C: the program ends by SIGINT itself, which a shell reports as this.
-inline constexpr int kExitInterrupted = 128 + SIGINT;
-
-static_assert(kExitHangUp == 129 && kExitInterrupted == 130);
+// The terminal went away (end of input or hang-up, or the console closed):
+// nobody can press a key. 128 + SIGHUP, as a shell reports a hang-up.
+inline constexpr int kExitHangUp = 129;
+// Ctrl+C: on a POSIX terminal the program ends by SIGINT itself, which a
+// shell reports as this (128 + SIGINT); the Windows console's host ends with it.
+inline constexpr int kExitInterrupted = 130;
 
 }  // namespace adapter

@@ -1,14 +1,11 @@
 #include "hosts/headless/KeyScript.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -132,25 +129,25 @@ bool TypeText(std::string_view text, std::vector<std::uint16_t>& out, std::strin
 std::string ReadScriptFile(const std::string& path, std::string& text) {
   const std::string shown = pc::QuotedSetting(path, 200);
   const std::string unreadable = "cannot read the key script file " + shown;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return unreadable;
-  struct stat st {};
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "the key script file " + shown + " is a directory";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return unreadable;
   std::string error;
-  if (::fstat(fd, &st) != 0) error = unreadable;
-  else if (S_ISDIR(st.st_mode)) error = "the key script file " + shown + " is a directory";
   char buf[65536];
   while (error.empty()) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = unreadable;
-    if (n <= 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
+    const std::size_t n = std::fread(buf, 1, sizeof buf, file);
+    if (n == 0) {
+      if (std::ferror(file)) error = unreadable;
+      break;
+    }
+    text.append(buf, n);
     if (text.size() > kMaxScriptBytes) {
       error =
           "the key script file " + shown + " is longer than the limit of " + std::to_string(kMaxScriptBytes) + " bytes";
     }
   }
-  ::close(fd);
+  std::fclose(file);
   return error;
 }
 

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "SelfPipe.h"
+#include "ThreadToken.h"
+
 namespace hosts::term {
 
 namespace {
@@ -61,8 +64,8 @@ struct SignalState {
   std::atomic<bool> wanted{false};        // a session is started (we own the terminal's modes)
   std::atomic<bool> active{false};        // the terminal is in our modes now
   std::atomic<bool> restoreShown{false};  // the last restore reached the terminal whole
-  std::atomic<pid_t> restorer{0};         // the thread giving the terminal back now (0: none)
-  std::atomic<pid_t> writer{0};           // the thread inside a write of a frame now (0: none)
+  std::atomic<ThreadToken> restorer{0};   // the thread giving the terminal back now (0: none)
+  std::atomic<ThreadToken> writer{0};     // the thread inside a write of a frame now (0: none)
   std::atomic<bool> resized{false};
   std::atomic<bool> continued{false};
   struct sigaction previous[kMaxSignal] = {};
@@ -155,8 +158,8 @@ bool AwaitRestore() {
 // its own thread does all of it again, as the one it cut short cannot finish.
 void RestoreTerminal(bool fromSignal) {
   const int saved = errno;
-  const pid_t self = ::gettid();
-  pid_t owner = 0;
+  const ThreadToken self = CurrentThreadToken();
+  ThreadToken owner = 0;
   const bool claimed = g_state.restorer.compare_exchange_strong(owner, self);
   if (!claimed && owner != self && AwaitRestore()) {
     errno = saved;
@@ -167,7 +170,8 @@ void RestoreTerminal(bool fromSignal) {
       // A frame being written on another thread finishes its one
       // non-blocking write first; none starts now that a restore is claimed.
       const std::int64_t end = MonotonicMs() + kSignalWriteBoundMs;
-      for (pid_t w = g_state.writer.load(); w != 0 && w != self && MonotonicMs() < end; w = g_state.writer.load()) {
+      for (ThreadToken w = g_state.writer.load(); w != 0 && w != self && MonotonicMs() < end;
+           w = g_state.writer.load()) {
         timespec ms{0, 1'000'000};
         ::nanosleep(&ms, nullptr);
       }
@@ -340,7 +344,7 @@ bool Session::Start(const Options& options, std::string& error) {
     error = std::string("cannot read the output terminal's modes: ") + std::strerror(errno);
     return false;
   }
-  if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) {
+  if (!MakeSelfPipe(wake_)) {
     error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return false;
   }
@@ -414,7 +418,7 @@ bool Session::Write(std::string_view bytes) {
   // frame follows the restore once one has begun (or the terminal was given
   // back for a stop).
   const int fd = g_state.signalOutFd >= 0 ? g_state.signalOutFd : options_.outFd;
-  const pid_t self = ::gettid();
+  const ThreadToken self = CurrentThreadToken();
   while (!bytes.empty()) {
     g_state.writer.store(self);
     if (!g_state.active.load() || g_state.restorer.load() != 0) {

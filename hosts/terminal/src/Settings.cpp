@@ -2,6 +2,9 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#ifdef __APPLE__
+#include <xlocale.h>  // newlocale and nl_langinfo_l
+#endif
 
 #include <cstdlib>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "SelfPipe.h"
 #include "adapter/ExitStatus.h"
 #include "hosts/common/SignalFreeThread.h"
 #include "pc/LocalTime.h"
@@ -58,7 +59,7 @@ void TerminalHost::Attach(pc::PC* pc) {
   }
   pc_.store(pc);
   if (!presenter_.joinable() && !finished_) {
-    if (::pipe2(stopPipe_, O_NONBLOCK | O_CLOEXEC) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+    if (!MakeSelfPipe(stopPipe_)) stopPipe_[0] = stopPipe_[1] = -1;
     stop_.store(false);
     presenter_ = SignalFreeThread([this] { Present(); });
   }

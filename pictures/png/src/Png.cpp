@@ -1,9 +1,9 @@
 #include "pictures/png/Png.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <memory>
+
+#include "PngCodec.h"
 
 namespace hosts {
 
@@ -13,28 +13,12 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// libpng's simplified API (png_image) reports errors by return value, not by
-// longjmp.
-bool Encode(const raster::Image& image, std::vector<std::uint8_t>& out) {
-  png_image pi{};
-  pi.version = PNG_IMAGE_VERSION;
-  pi.width = image.width;
-  pi.height = image.height;
-  pi.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(pi, size, 0, image.rgb.data(), 0, nullptr)) return false;
-  out.resize(size);
-  if (!png_image_write_to_memory(&pi, out.data(), &size, 0, image.rgb.data(), 0, nullptr)) return false;
-  out.resize(size);
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const raster::Image& image) {
   std::vector<std::uint8_t> out;
   if (image.width == 0 || image.height == 0 || image.rgb.size() != std::size_t{image.width} * image.height * 3 ||
-      !Encode(image, out)) {
+      !png_codec::Encode(image, out)) {
     out.clear();
   }
   return out;
@@ -58,42 +42,12 @@ bool WritePng(const raster::Image& image, const std::string& path, std::string& 
   return true;
 }
 
-namespace {
-
-std::optional<raster::Image> FinishRead(png_image& pi, const std::string& what, std::string& error) {
-  pi.format = PNG_FORMAT_RGB;
-  raster::Image image;
-  image.width = pi.width;
-  image.height = pi.height;
-  image.rgb.resize(PNG_IMAGE_SIZE(pi));
-  if (!png_image_finish_read(&pi, nullptr, image.rgb.data(), 0, nullptr)) {
-    error = what + ": " + pi.message;
-    png_image_free(&pi);
-    return std::nullopt;
-  }
-  return image;
-}
-
-}  // namespace
-
 std::optional<raster::Image> ReadPng(const std::string& path, std::string& error) {
-  png_image pi{};
-  pi.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&pi, path.c_str())) {
-    error = path + ": " + pi.message;
-    return std::nullopt;
-  }
-  return FinishRead(pi, path, error);
+  return png_codec::DecodeFile(path, error);
 }
 
 std::optional<raster::Image> DecodePng(const std::vector<std::uint8_t>& png, std::string& error) {
-  png_image pi{};
-  pi.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&pi, png.data(), png.size())) {
-    error = std::string("PNG: ") + pi.message;
-    return std::nullopt;
-  }
-  return FinishRead(pi, "PNG", error);
+  return png_codec::Decode(png.data(), png.size(), "PNG", error);
 }
 
 std::uint64_t PixelHash(const raster::Image& image) {
