@@ -18,13 +18,13 @@ namespace {
 constexpr BYTE kText = White + BlueBG, kLabel = LightCyan + BlueBG;
 
 struct State {
-  BYTE flags = 0;           // AH=02h
-  WORD extended = 0;        // AH=12h
-  WORD key = 0xFFFF;        // the last key read (INT 16h AH=10h), none yet
-  bool ctrlBreak = false;   // bit 7 of 0040:0071
-  BYTE row = 0, col = 0;    // the mouse's cell
+  BYTE flags = 0;          // AH=02h
+  WORD extended = 0;       // AH=12h
+  WORD key = 0xFFFF;       // the last key read (INT 16h AH=10h), none yet
+  bool ctrlBreak = false;  // bit 7 of 0040:0071
+  BYTE row = 0, col = 0;   // the mouse's cell
   BYTE buttons = 0;
-  WORD presses[3] = {};     // since the start
+  WORD presses[3] = {};  // since the start
   bool operator==(const State&) const = default;
 };
 
