@@ -66,8 +66,10 @@ TEST_F(WindowInput, ClicksChooseInTheMenuAsTheKeyScriptsClicksDo) {
   // closed by a click at the top left, then Quit.
   const std::string headless = kOut + "/menu-clicks-" + std::to_string(::getpid());
   std::filesystem::remove_all(headless);
-  const vu_test::Outcome pictures = vu_test::RunCommand("VUPC_HOST=headless VUPC_KEYS='click@10,35 click@1,1 click@12,35' "
-                                                        "VUPC_PNG='" + headless + "' '" + MENU_EXAMPLE + "'");
+  const vu_test::Outcome pictures = vu_test::RunCommand(
+      "VUPC_HOST=headless VUPC_KEYS='click@10,35 click@1,1 click@12,35' "
+      "VUPC_PNG='" +
+      headless + "' '" + MENU_EXAMPLE + "'");
   ASSERT_EQ(pictures.status, 0) << pictures.output;
   Child menu(MENU_EXAMPLE, Env());
   const auto window = x_->FindWindow("example_menu", 30s);
@@ -193,7 +195,8 @@ TEST_F(WindowInput, ModifierKeysLocksButtonsAndCtrlBreakReachTheBios) {
   EXPECT_NE(log.WaitFor({"key=0000 break=1"}).find("key=0000 break=1"), std::string::npos);
   // A right click where the pointer is.
   x_->Button(3, true);
-  EXPECT_NE(log.WaitFor({"buttons=2"}).find("at=5,10 buttons=2"), std::string::npos);
+  const std::string pressed = log.WaitFor({"buttons=2"});
+  EXPECT_NE(pressed.find("at=5,10 buttons=2"), std::string::npos) << pressed;
   x_->Button(3, false);
   EXPECT_NE(log.WaitFor({"buttons=0 presses=0,1,0"}).find("at=5,10"), std::string::npos);
   x_->Press(XK_Escape);

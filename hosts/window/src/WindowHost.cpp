@@ -255,6 +255,9 @@ class WindowHost final : public pc::Host {
     // The picture goes to the display as it is (XShm on X11): a blink sends a
     // few cells, and no GPU driver (or its software stand-in) is woken.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The click that gives the window the focus is a click of the program's
+    // too (SDL would drop one that comes just after the focus).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Only the drivers of the displays named are tried (unless the user
     // names one): a wayland probe with no wayland display says so on
     // standard error.
