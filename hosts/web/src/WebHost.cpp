@@ -192,8 +192,19 @@ void WebHost::YieldIfDue() {
   lastYield_ = Clock();
 }
 
+void WebHost::BeginRead() {
+  if (!reading_) ++keyReads_;
+  reading_ = true;
+}
+
+std::uint16_t WebHost::EndRead(std::uint16_t key) {
+  reading_ = false;
+  vu_key_read(key);
+  return key;
+}
+
 std::uint16_t WebHost::ReadKey() {
-  ++keyReads_;
+  BeginRead();
   for (;;) {
     TakeEvents();
     if (input_.HasKey()) break;
@@ -201,19 +212,20 @@ std::uint16_t WebHost::ReadKey() {
     Suspend(kForever, true);
   }
   waitingForKey_ = false;
-  reading_ = false;
-  const std::uint16_t key = input_.TakeKey();
-  vu_key_read(key);
-  return key;
+  return EndRead(input_.TakeKey());
 }
 
+// A program that looks for a key and finds none is at a prompt as much as one
+// that waits for a key: one that polls for a key or a click.
 std::optional<std::uint16_t> WebHost::PeekKey() {
   TakeEvents();
   if (input_.Empty()) {
     YieldIfDue();
     TakeEvents();
   }
-  return input_.FrontKey();
+  const auto key = input_.FrontKey();
+  if (!key) BeginRead();
+  return key;
 }
 
 std::optional<pc::InputEvent> WebHost::TakeInput() {
@@ -227,8 +239,7 @@ std::optional<pc::InputEvent> WebHost::TakeInput() {
 // The PC asks again after each time it takes what else came: one read of a
 // key is one read however often the mouse moves meanwhile.
 std::optional<std::uint16_t> WebHost::AwaitInput() {
-  if (!reading_) ++keyReads_;
-  reading_ = true;
+  BeginRead();
   for (;;) {
     TakeEvents();
     if (!input_.Empty()) break;
@@ -237,13 +248,17 @@ std::optional<std::uint16_t> WebHost::AwaitInput() {
   }
   waitingForKey_ = false;
   if (!input_.FrontKey()) return std::nullopt;
-  reading_ = false;
-  const std::uint16_t key = input_.TakeKey();
-  vu_key_read(key);
-  return key;
+  return EndRead(input_.TakeKey());
 }
 
 void WebHost::Wait(std::uint32_t microseconds) {
+  // A program that looked for a key and found none waits for one meanwhile.
+  waitingForKey_ = reading_;
+  WaitFor(microseconds);
+  waitingForKey_ = false;
+}
+
+void WebHost::WaitFor(std::uint32_t microseconds) {
   if (!(speed_ > 0)) {  // the time passes at once, on the program's clock
     skippedMs_ += microseconds / 1000.0;
     YieldIfDue();

@@ -53,6 +53,11 @@ class WebHost : public pc::Host {
   void Suspend(double until, bool wakeOnKey);
   // Suspends briefly if the program has run for a frame's time without doing so.
   void YieldIfDue();
+  // A read of a key begins (counted once however often the program asks
+  // again for it), or ends with `key`.
+  void BeginRead();
+  void WaitFor(std::uint32_t microseconds);
+  std::uint16_t EndRead(std::uint16_t key);
 
   pc::PC* pc_ = nullptr;
   web::Presenter presenter_;
@@ -64,7 +69,9 @@ class WebHost : public pc::Host {
   std::optional<raster::DriverPoint> pointer_;
   bool pointerHidden_ = false;  // the page's own pointer, over the canvas
   std::uint64_t keyReads_ = 0;
-  bool reading_ = false;  // a key read has begun and no key has ended it
+  // A key read has begun and no key has ended it: the program waits for a
+  // key, or looked for one (INT 16h AH=01h) and found none.
+  bool reading_ = false;
   bool waitingForKey_ = false;
   double lastYield_ = 0;
   double due_ = 0;  // where the waits asked for so far end, on the page clock
