@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "PCImpl.h"
+#include "VideoModes.h"
 
 namespace pc {
 
@@ -89,6 +90,11 @@ void PC::TakeInput() {
   if (changed) Changed();
 }
 
+void PC::NoteMouseShown() {
+  const MouseState& d = impl_->mouse;
+  mouseShown_.store(d.present && d.hideCounter == 0 && IsTextMode(impl_->mode), std::memory_order_relaxed);
+}
+
 void PC::KeyboardInterrupt(adapter::Registers& r) {
   Impl& m = *impl_;
   TakeInput();
@@ -155,7 +161,10 @@ void PC::Interrupt(std::uint8_t interrupt, adapter::Registers& r) {
         std::lock_guard lock(impl_->mutex);
         changed = impl_->VideoInterrupt(r) || changed;
       }
-      if (geometry) changed = impl_->RevealMouse() || changed;
+      if (geometry) {
+        changed = impl_->RevealMouse() || changed;
+        NoteMouseShown();
+      }
       if (changed) Changed();
       return;
     }
@@ -172,6 +181,7 @@ void PC::Interrupt(std::uint8_t interrupt, adapter::Registers& r) {
     case 0x33:
       TakeInput();
       if (impl_->MouseInterrupt(r)) Changed();
+      NoteMouseShown();
       return;
     case 0x1A: {
       const auto now = host_.Now() % kMicrosPerDay;

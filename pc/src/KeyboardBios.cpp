@@ -76,6 +76,7 @@ void PC::Impl::SetHeld(std::uint16_t keys, std::optional<std::uint8_t> locksOn) 
   if (keys & held::kScrollLock) flags2 |= 0x10;
   if (keys & held::kNumLock) flags2 |= 0x20;
   if (keys & held::kCapsLock) flags2 |= 0x40;
+  if (keys & held::kInsert) flags2 |= 0x80;
   if (locksOn) {
     flags = static_cast<std::uint8_t>((flags & 0x8F) | (*locksOn & 0x70));
   } else {

@@ -105,6 +105,7 @@ TEST(ShiftFlags, FollowTheKeysTheHostReportsHeld) {
        0x10},
       {"Insert toggles its flag", InputEvent::KeyPress(pc::keys::Ins), 0xC0, 0x00C0, 0xC0, 0x00, 0x10},
       {"the keypad's 0 does not", InputEvent::KeyPress(0x5230, held::kNumLock), 0xE0, 0x20E0, 0xE0, 0x20, 0x10},
+      {"Insert held", InputEvent::ModifierKeys(held::kInsert), 0xE0, 0x00E0, 0xE0, 0x80, 0x10},
   };
   for (const Case& c : cases) {
     m.host().Send({c.event});

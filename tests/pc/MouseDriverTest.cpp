@@ -168,12 +168,35 @@ TEST(MouseDriver, DrawsOnItsOwnPageAndOnTheRowsThereAre) {
   EXPECT_EQ(adapter::MemW(0xB800, 50 * 160 + 256 + 49 * 160), 0x7020);
 }
 
+// What a host asks to hide its own pointer: the hide counter at 0, in a text mode.
+TEST(MouseDriver, TellsAHostWhetherItsCursorIsShown) {
+  hosts::HeadlessMachine m;
+  EXPECT_FALSE(m.pc().MouseCursorShown());
+  Mouse({0x0000, 0, 0, 0});
+  EXPECT_FALSE(m.pc().MouseCursorShown());  // a reset leaves it hidden
+  Mouse({0x0001, 0, 0, 0});
+  EXPECT_TRUE(m.pc().MouseCursorShown());
+  Mouse({0x0002, 0, 0, 0});
+  Mouse({0x0002, 0, 0, 0});
+  Mouse({0x0001, 0, 0, 0});
+  EXPECT_FALSE(m.pc().MouseCursorShown());  // one hide still to undo
+  Mouse({0x0001, 0, 0, 0});
+  EXPECT_TRUE(m.pc().MouseCursorShown());
+  Call(0x10, 0x0013);  // a graphics mode: the driver draws nothing here
+  EXPECT_FALSE(m.pc().MouseCursorShown());
+  Call(0x10, 0x0003);
+  EXPECT_TRUE(m.pc().MouseCursorShown());
+  Mouse({0x0000, 0, 0, 0});
+  EXPECT_FALSE(m.pc().MouseCursorShown());
+}
+
 TEST(MouseDriver, NoMouseIsNoDriver) {
   hosts::HeadlessMachine m({.mouse = false});
   EXPECT_EQ(Hex(Mouse({0x0000, 7, 0, 0})), Hex({0x0000, 0, 0, 0}));
   EXPECT_EQ(Hex(Mouse({0x0021, 7, 0, 0})), Hex({0x0021, 7, 0, 0}));
   EXPECT_EQ(Hex(Mouse({0x0003, 7, 8, 9})), Hex({0x0003, 7, 8, 9}));
   Mouse({0x0001, 0, 0, 0});
+  EXPECT_FALSE(m.pc().MouseCursorShown());
   std::string plain;
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < 80; ++col) plain += "07";

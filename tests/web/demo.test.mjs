@@ -196,7 +196,7 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     await h.prompt(page, 1);
     assert.match((await h.state(page)).text, /Main menu/);
     await page.keyboard.press('F1');  // help over the menu, until any key
-    assert.match((await h.prompt(page, 2)).text, /Any key closes this/);
+    assert.match((await h.prompt(page, 2)).text, /Any key or a click closes this/);
     await page.keyboard.press('Enter');
     await h.prompt(page, 3);
     await page.keyboard.press('Escape');

@@ -1,10 +1,12 @@
 // A private X server (Xvfb) for window tests, and what a person would do with
-// it: find a window by its title, look at it (XGetImage) and type (XTest).
+// it: find a window by its title, look at it (XGetImage), type and use the
+// mouse (XTest), look at the pointer (XFixes).
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -152,6 +154,55 @@ class Xvfb {
     XFlush(display_);
   }
 
+  // A key held down, or let go.
+  void Key(KeySym key, bool down) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, 0);
+    XFlush(display_);
+  }
+
+  // The pointer to (x, y) of the window's inside.
+  void MoveTo(Window w, int x, int y) {
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rx, ry, 0);
+    XFlush(display_);
+  }
+
+  // Mouse button `button` (1 left, 2 middle, 3 right) down or up.
+  void Button(unsigned button, bool down) {
+    XTestFakeButtonEvent(display_, button, down ? True : False, 0);
+    XFlush(display_);
+  }
+  void Click(Window w, int x, int y, unsigned button = 1) {
+    MoveTo(w, x, y);
+    Button(button, true);
+    Button(button, false);
+  }
+
+  // The keyboard given to no window, as when a person turns to another one.
+  void FocusElsewhere() {
+    XSetInputFocus(display_, None, RevertToNone, CurrentTime);
+    XFlush(display_);
+  }
+  void Focus(Window w) {
+    XSetInputFocus(display_, w, RevertToNone, CurrentTime);
+    XFlush(display_);
+  }
+
+  // Whether the pointer shows anything where it is (a hidden one is a
+  // cursor with no dot of its own).
+  bool PointerVisible() {
+    XFixesCursorImage* image = XFixesGetCursorImage(display_);
+    if (!image) return true;
+    bool visible = false;
+    for (std::size_t i = 0; i < std::size_t{image->width} * image->height && !visible; ++i) {
+      visible = (image->pixels[i] >> 24) != 0;
+    }
+    XFree(image);
+    return visible;
+  }
+
   // The window made this size, as a person dragging its corner does (there
   // is no window manager to ask); moved to the top left, so that all of it
   // stays on the screen, where XGetImage can read it.
@@ -183,7 +234,8 @@ class Xvfb {
 class Child {
  public:
   // `out`: where standard output goes (default: nowhere).
-  Child(const std::string& program, const std::vector<std::string>& env, const std::string& out = "/dev/null") {
+  Child(const std::string& program, const std::vector<std::string>& env, const std::string& out = "/dev/null",
+        const char* argument = nullptr) {
     pid_ = ::fork();
     if (pid_ == 0) {
       // Ctrl+C's signal as a shell's foreground job has it, whatever the
@@ -194,7 +246,7 @@ class Child {
       const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(null, 0);
       ::dup2(output, 1);
-      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }

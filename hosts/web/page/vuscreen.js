@@ -3,7 +3,7 @@
 // ?adapter=, ?rows=, ?mode= and ?cursor= (the VUPC_ settings), with its
 // waits ?speed= times faster (VUPC_SPEED; 0: at once, for tests and the
 // impatient), shows its screen on the canvas, scaled by whole numbers to fit,
-// and hands it the key events. window.vuscreen tells what the page shows (for tests and tools).
+// and hands it the key events and the pointer's, in the picture's dots. window.vuscreen tells what the page shows (for tests and tools).
 'use strict';
 (function () {
   const query = new URLSearchParams(location.search);
@@ -14,11 +14,11 @@
   const status = document.getElementById('status');
   const output = document.getElementById('output');
 
-  // Key events the program has not taken yet. Bounded, so that a program
-  // that never reads keys cannot make the page grow without end.
+  // Key and pointer events the program has not taken yet. Bounded, so that a
+  // program that never reads keys cannot make the page grow without end.
   const kMaxEvents = 4096;
   const events = [];
-  let wake = null;  // ends the program's sleep when a key event comes
+  let wake = null;  // ends the program's sleep when an event comes
   let image = null;
 
   const api = {
@@ -29,6 +29,7 @@
     waiting: false,      // the program waits for a key
     keyReads: 0,         // key reads the program has begun (a prompt is one)
     keys: [],            // the keys it has read, as the BIOS gave them (scan code high, character low)
+    pointerHidden: false,  // the page's pointer hidden over the canvas (the driver's cursor shows)
     text: '',            // the screen as text, a line per row
     ended: false,
     status: null,        // the exit status, once ended
@@ -64,13 +65,52 @@
   for (const e of ['focus', 'blur']) canvas.addEventListener(e, showHint);
   window.addEventListener('blur', showHint);
   window.addEventListener('focus', showHint);
-  canvas.addEventListener('mousedown', () => canvas.focus());
 
   function push(event) {
     if (api.ended || events.length >= kMaxEvents) return;
+    // Only where the pointer is now counts: a move after a move replaces it.
+    if (event.pointer && events.length && events[events.length - 1].pointer) events.pop();
     events.push(event);
     if (wake) wake();
   }
+
+  // The locks on, as the bits of the BIOS's shift flags (Scroll 10h, Num 20h, Caps 40h).
+  function locks(e) {
+    return (e.getModifierState('ScrollLock') ? 0x10 : 0) | (e.getModifierState('NumLock') ? 0x20 : 0) |
+      (e.getModifierState('CapsLock') ? 0x40 : 0);
+  }
+  // Keys let go elsewhere never come up here: the program is told that
+  // nothing is held any more.
+  let lastLocks = 0;
+  canvas.addEventListener('blur', () => push({ letGo: true, locks: lastLocks }));
+
+  // The pointer in the picture's dots: CSS pixels through the canvas's scale.
+  function pointerAt(e) {
+    const r = canvas.getBoundingClientRect();
+    push({
+      pointer: true,
+      x: Math.floor(((e.clientX - r.left) * canvas.width) / r.width),
+      y: Math.floor(((e.clientY - r.top) * canvas.height) / r.height),
+    });
+  }
+  // Buttons as the mouse driver numbers them: left, right, middle. A touch
+  // (or a pen) is the left button.
+  const kButtons = { 0: 0, 1: 2, 2: 1 };
+  canvas.addEventListener('pointermove', pointerAt);
+  canvas.addEventListener('pointerdown', (e) => {
+    canvas.focus();
+    if (!(e.button in kButtons)) return;
+    canvas.setPointerCapture(e.pointerId);  // its release comes here even off the canvas
+    pointerAt(e);
+    push({ button: kButtons[e.button], down: true });
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    if (!(e.button in kButtons)) return;
+    pointerAt(e);
+    push({ button: kButtons[e.button], down: false });
+  });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());  // the right button is the program's
 
   canvas.addEventListener('keydown', (e) => {
     // The system's shortcuts, a composition in progress, and Ctrl+Shift+V
@@ -78,6 +118,7 @@
     if (e.metaKey || e.isComposing || e.keyCode === 229) return;
     if (e.ctrlKey && e.shiftKey && e.code === 'KeyV') return;
     const one = [...e.key].length === 1;
+    lastLocks = locks(e);
     push({
       code: e.code,
       name: one ? '' : e.key,
@@ -85,8 +126,13 @@
       shift: e.shiftKey,
       ctrl: e.ctrlKey,
       alt: e.altKey,
+      locks: lastLocks,
     });
     e.preventDefault();
+  });
+  canvas.addEventListener('keyup', (e) => {
+    lastLocks = locks(e);
+    push({ up: true, code: e.code, locks: lastLocks });
   });
   canvas.addEventListener('paste', (e) => {
     e.preventDefault();
@@ -130,6 +176,11 @@
     },
     keyRead(key) {
       api.keys.push(key);
+    },
+    // The page's pointer goes over the canvas while the driver's cursor shows.
+    pointer(hidden) {
+      canvas.style.cursor = hidden ? 'none' : '';
+      api.pointerHidden = hidden;
     },
     nextEvent() {
       return events.shift();

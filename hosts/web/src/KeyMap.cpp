@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pc/Input.h"
 #include "pc/UsKeyboard.h"
 
 namespace hosts::web {
@@ -127,6 +128,21 @@ std::optional<std::uint16_t> KeyForPress(const KeyPress& p) {
     if (p.ctrl) return pc::keyboard::CtrlKeyFor(us);
   }
   return pc::keyboard::KeyForCodePoint(p.ch);
+}
+
+std::uint16_t HeldKeyOf(std::string_view code) {
+  struct Held {
+    std::string_view code;
+    std::uint16_t bit;
+  };
+  static constexpr Held kHeld[] = {{"ShiftLeft", pc::held::kShiftLeft},   {"ShiftRight", pc::held::kShiftRight},
+                                   {"ControlLeft", pc::held::kCtrlLeft},  {"ControlRight", pc::held::kCtrlRight},
+                                   {"AltLeft", pc::held::kAltLeft},       {"AltRight", pc::held::kAltRight},
+                                   {"CapsLock", pc::held::kCapsLock},     {"NumLock", pc::held::kNumLock},
+                                   {"ScrollLock", pc::held::kScrollLock}, {"Insert", pc::held::kInsert}};
+  for (const Held& h : kHeld)
+    if (h.code == code) return h.bit;
+  return 0;
 }
 
 void KeysForText(std::u32string_view text, std::vector<std::uint16_t>& keys) {

@@ -1,6 +1,7 @@
 #include "hosts/window/KeyMap.h"
 
 #include "adapter/Utf8.h"
+#include "pc/Input.h"
 #include "pc/UsKeyboard.h"
 
 namespace hosts::window {
@@ -66,6 +67,31 @@ std::optional<EditKey> EditKeyOf(SDL_Keycode key) {
 KeyMods ModsOf(std::uint16_t sdlMods) {
   return {(sdlMods & KMOD_SHIFT) != 0, (sdlMods & KMOD_CTRL) != 0, (sdlMods & KMOD_ALT) != 0,
           (sdlMods & KMOD_NUM) != 0};
+}
+
+std::uint16_t HeldKeyOf(SDL_Scancode key) {
+  switch (key) {
+    case SDL_SCANCODE_LSHIFT: return pc::held::kShiftLeft;
+    case SDL_SCANCODE_RSHIFT: return pc::held::kShiftRight;
+    case SDL_SCANCODE_LCTRL: return pc::held::kCtrlLeft;
+    case SDL_SCANCODE_RCTRL: return pc::held::kCtrlRight;
+    case SDL_SCANCODE_LALT: return pc::held::kAltLeft;
+    case SDL_SCANCODE_RALT: return pc::held::kAltRight;
+    case SDL_SCANCODE_CAPSLOCK: return pc::held::kCapsLock;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return pc::held::kNumLock;
+    case SDL_SCANCODE_SCROLLLOCK: return pc::held::kScrollLock;
+    case SDL_SCANCODE_INSERT: return pc::held::kInsert;
+    case SDL_SCANCODE_SYSREQ: return pc::held::kSysReq;
+    default: return 0;
+  }
+}
+
+std::uint8_t LocksOf(std::uint16_t sdlMods) {
+  std::uint8_t on = 0;
+  if (sdlMods & KMOD_CAPS) on |= pc::locks::kCaps;
+  if (sdlMods & KMOD_NUM) on |= pc::locks::kNum;
+  if (sdlMods & KMOD_SCROLL) on |= pc::locks::kScroll;
+  return on;
 }
 
 std::optional<std::uint16_t> KeyForPress(SDL_Keycode key, KeyMods m) {

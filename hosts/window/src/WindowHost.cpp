@@ -1,9 +1,9 @@
 // The window's own thread (the presenter) owns everything of SDL: it opens the
-// window, turns events into keys and draws the PC's display whenever it or the
-// blink phase changes. The program's thread only queues for keys and sleeps,
-// and never calls SDL: the presenter looks at the frame rate while the
-// program runs and sleeps until the next blink, event or end of a wait while
-// it does not.
+// window, turns events into keys, modifier keys and the mouse, and draws the
+// PC's display whenever it or the blink phase changes. The program's thread
+// only queues for input and sleeps, and never calls SDL: the presenter looks
+// at the frame rate while the program runs and sleeps until the next blink,
+// event or end of a wait while it does not.
 #include "hosts/window/WindowHost.h"
 
 #include <SDL2/SDL.h>
@@ -24,12 +24,14 @@
 #include <thread>
 
 #include "adapter/ExitStatus.h"
+#include "hosts/common/InputQueue.h"
 #include "hosts/common/SignalFreeThread.h"
 #include "hosts/window/KeyMap.h"
 #include "hosts/window/Picture.h"
 #include "pc/LocalTime.h"
 #include "pc/PC.h"
 #include "pc/SettingValue.h"
+#include "pictures/raster/Pointer.h"
 #include "pictures/raster/Renderer.h"
 
 namespace hosts {
@@ -172,18 +174,30 @@ class WindowHost final : public pc::Host {
     Start();
     std::unique_lock lock(mutex_);
     activity_ = Activity::Reading;
-    keysCv_.wait(lock, [&] { return !keys_.empty(); });
+    keysCv_.wait(lock, [&] { return input_.HasKey(); });
     activity_ = Activity::Running;
-    const std::uint16_t key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return input_.TakeKey();
   }
 
   std::optional<std::uint16_t> PeekKey() override {
     Start();
     std::lock_guard lock(mutex_);
-    if (keys_.empty()) return std::nullopt;
-    return keys_.front();
+    return input_.FrontKey();
+  }
+
+  std::optional<pc::InputEvent> TakeInput() override {
+    std::lock_guard lock(mutex_);
+    return input_.TakeInput();
+  }
+
+  std::optional<std::uint16_t> AwaitInput() override {
+    Start();
+    std::unique_lock lock(mutex_);
+    activity_ = Activity::Reading;
+    keysCv_.wait(lock, [&] { return !input_.Empty(); });
+    activity_ = Activity::Running;
+    if (!input_.FrontKey()) return std::nullopt;
+    return input_.TakeKey();
   }
 
   void Wait(std::uint32_t microseconds) override {
@@ -241,6 +255,9 @@ class WindowHost final : public pc::Host {
     // The picture goes to the display as it is (XShm on X11): a blink sends a
     // few cells, and no GPU driver (or its software stand-in) is woken.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The click that gives the window the focus is a click of the program's
+    // too (SDL would drop one that comes just after the focus).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Only the drivers of the displays named are tried (unless the user
     // names one): a wayland probe with no wayland display says so on
     // standard error.
@@ -254,10 +271,10 @@ class WindowHost final : public pc::Host {
            adapter::kExitNoTerminal);
     }
     pc::PC* pc = pc_.load();
-    pc::Display display;
+    pc::Display& display = display_;
     if (pc) pc->Snapshot(display);
     raster::Blinking blinking = raster::BlinkingOf(display);
-    const raster::RenderOptions render{.scale = 1, .aspect43 = options_.aspect43};
+    const raster::RenderOptions& render = render_;
     const raster::FrameSize size = raster::OutputSize(display, render);
     SDL_Window* window = SDL_CreateWindow(Title(program_, display).c_str(), SDL_WINDOWPOS_UNDEFINED,
                                           SDL_WINDOWPOS_UNDEFINED, static_cast<int>(size.width * options_.scale),
@@ -287,13 +304,13 @@ class WindowHost final : public pc::Host {
       // What the program does, read before its screen: whatever it changed
       // before it began to wait is in the snapshot below.
       Activity activity;
-      bool keysQueued;
+      bool inputQueued;
       Clock::time_point waitEnd;
       {
         std::lock_guard lock(mutex_);
         if (stopping_) break;
         activity = activity_;
-        keysQueued = !keys_.empty();
+        inputQueued = !input_.Empty();
         waitEnd = waitEnd_;
       }
       pc = pc_.load();
@@ -318,7 +335,7 @@ class WindowHost final : public pc::Host {
       // frame rate. One reading a key cannot until a key comes (an event), one
       // waiting not before its wait ends: until then only the blink changes.
       std::uint64_t waitUs = blinking.any() ? raster::NextVisibleBlink(display.adapter, blinking, elapsed()) : kNever;
-      if (activity == Activity::Running || keysQueued) {
+      if (activity == Activity::Running || inputQueued) {
         waitUs = std::min(waitUs, kFrameUs);
       } else if (activity == Activity::Waiting) {
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(waitEnd - Clock::now()).count();
@@ -333,6 +350,7 @@ class WindowHost final : public pc::Host {
         } while (SDL_PollEvent(&e));
       }
       if (closed) break;
+      ShowOwnPointer(!(overPicture_ && pc && pc->MouseCursorShown()));
     }
     // No SDL_Quit: SDL sends its own waiting thread wake-ups through a
     // second display connection, and one may reach the server after the
@@ -383,7 +401,16 @@ class WindowHost final : public pc::Host {
     switch (e.type) {
       case SDL_QUIT: closed = true; return;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+          // Keys let go in another window never come up here: nothing counts
+          // as held any more, and no button as down. The locks may have
+          // changed meanwhile.
+          case SDL_WINDOWEVENT_FOCUS_LOST: LetGo(); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: Modifiers(SDL_GetModState()); break;
+          case SDL_WINDOWEVENT_LEAVE: overPicture_ = false; break;
+          default: break;
+        }
         dirty = true;
         return;
       case SDL_KEYDOWN: {
@@ -392,21 +419,102 @@ class WindowHost final : public pc::Host {
           closed = true;  // Ctrl+C: the signal a terminal would send
           return;
         }
+        HeldKey(e.key.keysym, true);
+        if (mods.ctrl && e.key.keysym.scancode == SDL_SCANCODE_PAUSE) {
+          Queue(pc::InputEvent::CtrlBreak());  // the PC's Ctrl+Break is Ctrl with the Pause key
+          return;
+        }
         if (const auto key = window::KeyForPress(e.key.keysym.sym, mods)) keys.push_back(*key);
         pressMods_ = mods;
         break;
       }
+      case SDL_KEYUP: HeldKey(e.key.keysym, false); return;
       case SDL_TEXTINPUT:
         // The text of a press comes after the press: with the press's own
         // modifiers (they may be let go by the time the events are read).
         if (window::TakesText(pressMods_)) window::KeysForText(e.text.text, keys);
         break;
+      case SDL_MOUSEMOTION: PointerAt(e.motion.x, e.motion.y); return;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        PointerAt(e.button.x, e.button.y);
+        const auto button = ButtonOf(e.button.button);
+        if (!button) return;
+        const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(*button));
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        buttons_ = static_cast<std::uint8_t>(down ? buttons_ | bit : buttons_ & ~bit);
+        Queue(down ? pc::InputEvent::ButtonDown(*button) : pc::InputEvent::ButtonUp(*button));
+        return;
+      }
       default: return;
     }
     if (keys.empty()) return;
     std::lock_guard lock(mutex_);
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    for (const std::uint16_t key : keys) input_.Key(key);
     keysCv_.notify_all();
+  }
+
+  void Queue(const pc::InputEvent& e) {
+    std::lock_guard lock(mutex_);
+    input_.Input(e);
+    keysCv_.notify_all();
+  }
+
+  // The keys held, as they are now, with the locks SDL's modifier state has on.
+  void Modifiers(std::uint16_t sdlMods) {
+    locks_ = window::LocksOf(sdlMods);
+    Queue(pc::InputEvent::ModifierKeys(held_, locks_));
+  }
+
+  // A modifier or lock key went down or came up (repeats of a key held
+  // change nothing). Alt with Print Screen is the PC's SysReq.
+  void HeldKey(const SDL_Keysym& k, bool down) {
+    std::uint16_t bit = window::HeldKeyOf(k.scancode);
+    if (k.scancode == SDL_SCANCODE_PRINTSCREEN && (down ? (k.mod & KMOD_ALT) != 0 : (held_ & pc::held::kSysReq) != 0))
+      bit = pc::held::kSysReq;
+    if (bit == 0) return;
+    const auto held = static_cast<std::uint16_t>(down ? held_ | bit : held_ & ~bit);
+    if (held == held_ && window::LocksOf(k.mod) == locks_) return;
+    held_ = held;
+    Modifiers(k.mod);
+  }
+
+  void LetGo() {
+    held_ = 0;
+    Modifiers(SDL_GetModState());
+    for (const auto b : {pc::MouseButton::Left, pc::MouseButton::Right, pc::MouseButton::Middle}) {
+      if (buttons_ & (1u << static_cast<unsigned>(b))) Queue(pc::InputEvent::ButtonUp(b));
+    }
+    buttons_ = 0;
+  }
+
+  static std::optional<pc::MouseButton> ButtonOf(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+      case SDL_BUTTON_LEFT: return pc::MouseButton::Left;
+      case SDL_BUTTON_RIGHT: return pc::MouseButton::Right;
+      case SDL_BUTTON_MIDDLE: return pc::MouseButton::Middle;
+      default: return std::nullopt;
+    }
+  }
+
+  // The pointer at (x, y) of the window: through the picture's place and
+  // scale to its dot, and from there to the driver's screen.
+  void PointerAt(std::int32_t x, std::int32_t y) {
+    const std::int64_t dx = std::int64_t{x} - placed_.x, dy = std::int64_t{y} - placed_.y;
+    const std::int64_t scale = placed_.scale;
+    overPicture_ = dx >= 0 && dy >= 0 && dx < shown_.width * scale && dy < shown_.height * scale;
+    const raster::DriverPoint at =
+        raster::DriverPointAt(display_, render_, dx < 0 ? -1 : dx / scale, dy < 0 ? -1 : dy / scale);
+    if (pointer_ == at) return;
+    pointer_ = at;
+    Queue(pc::InputEvent::PointerAt(at.x, at.y));
+  }
+
+  // The system's pointer goes while the driver's cursor shows over the picture.
+  void ShowOwnPointer(bool show) {
+    if (show == ownPointerShown_) return;
+    ownPointerShown_ = show;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
   }
 
   const WindowOptions options_;
@@ -416,12 +524,19 @@ class WindowHost final : public pc::Host {
   std::thread presenter_;
   std::mutex mutex_;
   std::condition_variable startCv_, keysCv_;
-  std::deque<std::uint16_t> keys_;
+  InputQueue input_;
   bool startRequested_ = false, started_ = false, stopping_ = false;
   Activity activity_ = Activity::Running;
   Clock::time_point waitEnd_{};  // while Waiting
   // The presenter thread's own.
   window::KeyMods pressMods_{};
+  pc::Display display_;
+  const raster::RenderOptions render_{.scale = 1, .aspect43 = options_.aspect43};
+  std::uint16_t held_ = 0;  // pc::held:: keys down
+  std::uint8_t locks_ = 0;
+  std::uint8_t buttons_ = 0;  // bit 0 left, 1 right, 2 middle
+  std::optional<raster::DriverPoint> pointer_;
+  bool overPicture_ = false, ownPointerShown_ = true;
   raster::Image image_, shown_;
   std::vector<std::uint8_t> scaled_;
   window::Placement placed_{};

@@ -22,6 +22,7 @@ inline constexpr std::uint16_t kSysReq = 1u << 6;
 inline constexpr std::uint16_t kCapsLock = 1u << 7;  // the key, not its light
 inline constexpr std::uint16_t kNumLock = 1u << 8;
 inline constexpr std::uint16_t kScrollLock = 1u << 9;
+inline constexpr std::uint16_t kInsert = 1u << 10;  // the key held (0040:0018 bit 7), not the insert state
 }  // namespace held
 
 // The locks that are on, in the bits of the shift flags at 0040:0017.

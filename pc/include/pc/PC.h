@@ -70,12 +70,18 @@ class PC {
   // before any write, after a mode set, or when the run is off the page.
   // Safe to call from any thread.
   std::optional<CellRun> LastWritten() const;
+  // Whether the mouse driver shows its text cursor now (its hide counter at
+  // 0 in a text mode): a host that shows a pointer of its own hides that one
+  // over the screen meanwhile. Safe to call from any thread.
+  bool MouseCursorShown() const { return mouseShown_.load(std::memory_order_relaxed); }
 
  private:
   struct Impl;
   // Moves what the host has of the keyboard and the mouse (Host::TakeInput)
   // into the BIOS and the mouse driver.
   void TakeInput();
+  // After a service that may show or hide the mouse's cursor.
+  void NoteMouseShown();
   void KeyboardInterrupt(adapter::Registers& r);
   // After the stores it announces: a release store, no locked instruction,
   // as there is one writer (the program's thread).
@@ -87,6 +93,7 @@ class PC {
   Host& host_;
   std::unique_ptr<Impl> impl_;
   std::atomic<std::uint64_t> version_{0};
+  std::atomic<bool> mouseShown_{false};
 };
 
 }  // namespace pc

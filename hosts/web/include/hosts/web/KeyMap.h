@@ -30,6 +30,10 @@ struct KeyPress {
 // 437 lacks).
 std::optional<std::uint16_t> KeyForPress(const KeyPress& press);
 
+// The modifier or lock key (pc::held::) of KeyboardEvent.code ("ShiftLeft",
+// "AltRight", "CapsLock", "Insert"); 0 for the other keys.
+std::uint16_t HeldKeyOf(std::string_view code);
+
 // Text that arrives as a whole (pasted): one key per character, a CR LF or a
 // lone CR or LF as one Enter, Tab as Tab, other control characters dropped.
 void KeysForText(std::u32string_view text, std::vector<std::uint16_t>& keys);

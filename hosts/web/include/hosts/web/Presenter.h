@@ -11,6 +11,7 @@
 
 #include "pc/Display.h"
 #include "pc/PC.h"
+#include "pictures/raster/Pointer.h"
 #include "pictures/raster/Renderer.h"
 
 namespace hosts::web {
@@ -29,6 +30,11 @@ class Presenter {
   int Width() const { return static_cast<int>(image_.width); }
   int Height() const { return static_cast<int>(image_.height); }
   raster::BlinkPhase Phase() const { return phase_; }
+  // Where the dot (x, y) of the picture last drawn is on the mouse driver's
+  // screen (raster::DriverPointAt).
+  raster::DriverPoint PointerAt(std::int64_t x, std::int64_t y) const {
+    return have_ ? raster::DriverPointAt(display_, {}, x, y) : raster::DriverPoint{};
+  }
   // The display last drawn, as UTF-8 text (TextDump); empty in a graphics mode.
   const std::string& Text() const { return text_; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL2/SDL_keycode.h>
+#include <SDL2/SDL_scancode.h>
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,12 @@ KeyMods ModsOf(std::uint16_t sdlMods);  // SDL's KMOD_* bits
 // nullopt for a press whose text comes as text input (and for keys the BIOS
 // has no word for).
 std::optional<std::uint16_t> KeyForPress(SDL_Keycode key, KeyMods mods);
+
+// The modifier or lock key (pc::held::) a key is, by its place on the
+// keyboard; 0 for the other keys. Right Alt is AltGr too.
+std::uint16_t HeldKeyOf(SDL_Scancode key);
+// The locks on (pc::locks::) in SDL's modifier state.
+std::uint8_t LocksOf(std::uint16_t sdlMods);
 
 // Whether text input should be taken as keys: not while Ctrl or Alt is held
 // (KeyForPress gave the key already).
