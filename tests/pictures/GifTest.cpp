@@ -43,7 +43,7 @@ TEST(Gif, PlaysBackTheFramesTheirChangesAndTheirTimes) {
   EXPECT_EQ(gif.Frames(), 3u);
   const auto played = vu_test::PlayGif(gif.Encode());
   ASSERT_TRUE(played.ok);
-  EXPECT_EQ(played.loops, 0);  // forever
+  EXPECT_EQ(played.loops, 0);           // forever
   EXPECT_EQ(played.globalColours, 4u);  // three colours and the "unchanged" index
   ASSERT_EQ(played.frames.size(), 3u);
   EXPECT_EQ(played.frames[0], a);
@@ -60,7 +60,7 @@ TEST(Gif, DelaysAddUpAndALongHoldGoesOn) {
   Image a = Filled(8, 8, kBlue), b = Filled(8, 8, kWhite);
   hosts::GifWriter gif;
   for (int i = 0; i < 30; ++i) gif.Add(i % 2 ? b : a, 33);  // 990 ms in frames of 3.3 hundredths
-  gif.Add(a, 700'000);  // longer than a GIF frame's 655.35 s
+  gif.Add(a, 700'000);                                      // longer than a GIF frame's 655.35 s
   const auto played = vu_test::PlayGif(gif.Encode());
   ASSERT_TRUE(played.ok);
   const unsigned total = std::accumulate(played.hundredths.begin(), played.hundredths.end(), 0u);
@@ -81,7 +81,8 @@ TEST(Gif, ColoursBeyondTheTableTakeTheNearest) {
   ASSERT_TRUE(played.ok);
   ASSERT_EQ(played.frames.size(), 1u);
   for (unsigned x = 0; x < 255; ++x) EXPECT_EQ(played.frames[0].At(x, 0), many.At(x, 0)) << x;
-  for (unsigned x = 256; x < 300; ++x) EXPECT_EQ(played.frames[0].At(x, 0), (Rgb{static_cast<std::uint8_t>(x % 256), 0, 0}));
+  for (unsigned x = 256; x < 300; ++x)
+    EXPECT_EQ(played.frames[0].At(x, 0), (Rgb{static_cast<std::uint8_t>(x % 256), 0, 0}));
 }
 
 TEST(Gif, RefusesFramesItCannotHold) {

@@ -17,7 +17,7 @@ namespace hosts {
 
 namespace {
 
-constexpr unsigned kLargest = 0xFFFF;       // a GIF's sizes are 16-bit
+constexpr unsigned kLargest = 0xFFFF;            // a GIF's sizes are 16-bit
 constexpr std::uint64_t kLongestDelay = 0xFFFF;  // hundredths of a second in one frame
 
 std::uint32_t Packed(raster::Rgb c) { return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
@@ -135,14 +135,16 @@ std::vector<std::uint8_t> GifWriter::EncodePending() const {
   const auto hundredths = [](std::uint64_t ms) { return (ms + 5) / 10; };
   std::uint64_t delay = hundredths(pendingStartMs_ + pendingMs_) - hundredths(pendingStartMs_);
 
-  const raster::Rect r = shown_.width == 0 ? raster::Rect{0, 0, pending_.width, pending_.height}
-                                           : raster::Changed(shown_, pending_);
+  const raster::Rect r =
+      shown_.width == 0 ? raster::Rect{0, 0, pending_.width, pending_.height} : raster::Changed(shown_, pending_);
   // The unchanged dots of the rectangle take an index of their own, past
   // every colour the frame can use.
   const std::size_t transparent = colours_.size();
   std::vector<std::uint8_t> out;
   Handle gif = Open(nullptr);  // the screen's header is written with the file's
-  Check(EGifPutScreenDesc(gif.get(), static_cast<int>(pending_.width), static_cast<int>(pending_.height), 8, 0, nullptr), "the screen");
+  Check(
+      EGifPutScreenDesc(gif.get(), static_cast<int>(pending_.width), static_cast<int>(pending_.height), 8, 0, nullptr),
+      "the screen");
   const Map codes = MakeMap({}, transparent + 1);
   gif->UserData = &out;
   std::vector<GifPixelType> line(r.width);
@@ -189,7 +191,9 @@ std::vector<std::uint8_t> GifWriter::Encode() const {
   {
     Handle gif = Open(&out);
     const Map table = MakeMap(colours_, colours_.size() + 1);
-    Check(EGifPutScreenDesc(gif.get(), static_cast<int>(pending_.width), static_cast<int>(pending_.height), 8, 0, table.get()), "the screen");
+    Check(EGifPutScreenDesc(gif.get(), static_cast<int>(pending_.width), static_cast<int>(pending_.height), 8, 0,
+                            table.get()),
+          "the screen");
     // Played forever (the loop count of the application extension every player knows).
     static const GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kForever[] = {1, 0, 0};
