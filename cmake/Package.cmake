@@ -18,6 +18,7 @@ set(vu_installed
   pictures_raster vuscreen_raster raster
   pictures_fonts vuscreen_fonts fonts
   pictures_png vuscreen_png png
+  pictures_gif vuscreen_gif gif
   pictures_text vuscreen_text text
   host_terminal vuscreen_terminal terminal_host
   host_window vuscreen_window window_host
@@ -87,7 +88,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # VUDEMO needs the run-time libraries; a program built on the static libraries
-# links libpng itself.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libpng16-16, libpng-dev")
+# links libpng and giflib itself.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libpng16-16, libpng-dev, libgif7, libgif-dev")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config")
 include(CPack)

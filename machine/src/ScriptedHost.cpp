@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "GifRecording.h"
 #include "ScreenDirectory.h"
 #include "adapter/ExitStatus.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -53,6 +54,7 @@ class ScriptedHost final : public HeadlessHost {
     std::vector<fs::path> stale;
     if (!snapshots_.empty()) FindDirectory("VUPC_SNAPSHOTS", snapshots_, "txt", expect, stale);
     if (!pictures_.empty()) FindDirectory("VUPC_PNG", pictures_, "png", expect, stale);
+    StartGif();
     // Screens of an earlier run would pass for this run's.
     for (const fs::path& path : stale) {
       std::error_code ec;
@@ -62,13 +64,19 @@ class ScriptedHost final : public HeadlessHost {
 
   ~ScriptedHost() override {
     // A program that returns from main ends here, after its last prompt.
-    if (!ended_ && !EndIsExpected()) {
-      std::fflush(nullptr);
-      std::_Exit(adapter::kExitScreenDiffers);
+    if (!ended_) {
+      const bool expected = EndIsExpected();
+      if (!FinishGif() || !expected) {
+        std::fflush(nullptr);
+        std::_Exit(expected ? adapter::kExitCannotWriteScreen : adapter::kExitScreenDiffers);
+      }
     }
   }
 
-  void Attach(pc::PC* pc) override { pc_ = pc; }
+  void Attach(pc::PC* pc) override {
+    if (pc == nullptr && pc_ != nullptr) last_ = pc_->Snapshot();  // the screen the program ended on
+    pc_ = pc;
+  }
 
   std::uint16_t ReadKey() override {
     if (pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
@@ -115,7 +123,24 @@ class ScriptedHost final : public HeadlessHost {
  private:
   [[noreturn]] void End(int status) {
     ended_ = true;
+    if (!FinishGif() && status == 0) status = adapter::kExitCannotWriteScreen;
     HeadlessHost::Exit(status);
+  }
+
+  void StartGif() {
+    std::string error;
+    gif_ = GifRecording::FromSetting(
+        *this, [this] { return pc_ != nullptr ? pc_->Snapshot() : last_; }, error);
+    if (!error.empty()) Refuse(error);
+    if (gif_) OnWait([this](std::uint32_t us) { gif_->Wait(us); });
+  }
+
+  // False, having said why, when the recording cannot be written.
+  bool FinishGif() {
+    std::string error;
+    if (!gif_ || gif_->Finish(error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
   }
 
   // Refuses a directory that cannot take this run's screens, or that holds
@@ -153,6 +178,7 @@ class ScriptedHost final : public HeadlessHost {
 
   // The screen the program waits on at `prompt`: written, then compared.
   void Look(std::size_t prompt, const pc::Display& display) {
+    if (gif_) gif_->Prompt();
     if (!snapshots_.empty()) {
       const fs::path path = fs::path(snapshots_) / ScreenName(prompt, "txt");
       if (!WriteNewFile(path, ScreenFile(display))) {
@@ -203,6 +229,8 @@ class ScriptedHost final : public HeadlessHost {
   }
 
   pc::PC* pc_ = nullptr;
+  pc::Display last_;
+  std::unique_ptr<GifRecording> gif_;  // VUPC_GIF
   std::string snapshots_;
   std::string pictures_;
   std::map<std::size_t, fs::path> expected_;
