@@ -38,7 +38,6 @@ int Append(GifFileType* gif, const GifByteType* bytes, int size) {
 struct Closer {
   void operator()(GifFileType* gif) const {
     gif->UserData = nullptr;  // the trailer the close writes is the file's, written once
-    gif->SColorMap = nullptr;
     EGifCloseFile(gif, nullptr);
   }
 };
@@ -146,6 +145,13 @@ std::vector<std::uint8_t> GifWriter::EncodePending() const {
       EGifPutScreenDesc(gif.get(), static_cast<int>(pending_.width), static_cast<int>(pending_.height), 8, 0, nullptr),
       "the screen");
   const Map codes = MakeMap({}, transparent + 1);
+  // The codes' width comes from the screen's table, which this handle only
+  // borrows: it is given back before the handle goes, however it goes.
+  struct Borrowed {
+    GifFileType* gif;
+    ~Borrowed() { gif->SColorMap = nullptr; }
+  } borrowed{gif.get()};
+  gif->SColorMap = codes.get();
   gif->UserData = &out;
   std::vector<GifPixelType> line(r.width);
   bool firstBlock = true;
@@ -161,7 +167,6 @@ std::vector<std::uint8_t> GifWriter::EncodePending() const {
     GifByteType ext[4];
     const std::size_t size = EGifGCBToExtension(&gcb, ext);
     Check(EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), ext), "a frame's delay");
-    gif->SColorMap = codes.get();  // the codes' width, not a table of the frame's own
     if (firstBlock) {
       Check(EGifPutImageDesc(gif.get(), static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                              static_cast<int>(r.height), false, nullptr),
@@ -179,7 +184,6 @@ std::vector<std::uint8_t> GifWriter::EncodePending() const {
       GifPixelType dot = static_cast<GifPixelType>(transparent);
       Check(EGifPutLine(gif.get(), &dot, 1), "a frame's dots");
     }
-    gif->SColorMap = nullptr;
     firstBlock = false;
   } while (delay > 0);
   return out;
