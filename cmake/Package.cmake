@@ -18,6 +18,7 @@ set(vu_installed
   pictures_raster vuscreen_raster raster
   pictures_fonts vuscreen_fonts fonts
   pictures_png vuscreen_png png
+  pictures_gif vuscreen_gif gif
   pictures_text vuscreen_text text
   host_terminal vuscreen_terminal terminal_host
   host_window_options vuscreen_window_options window_options
@@ -99,9 +100,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # VUDEMO needs the run-time libraries; a program built on the static libraries
-# links libpng and zlib itself. SDL2 only for the window host's module, which
-# is loaded when VUPC_HOST=window asks.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libpng16-16, zlib1g, libpng-dev, zlib1g-dev")
+# links libpng, zlib and giflib itself. SDL2 only for the window host's
+# module, which is loaded when VUPC_HOST=window asks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libpng16-16, zlib1g, libgif7, libpng-dev, zlib1g-dev, libgif-dev")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config")
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vuscreen)

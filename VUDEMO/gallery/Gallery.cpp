@@ -1,12 +1,13 @@
 // The demo's gallery: a PNG of the screen at each of its 24 key prompts and an
-// animated recording of the whole run (APNG), made on a headless VGA, so the
-// pictures are the same on every machine.
+// animated recording of the whole run (recording.png, an APNG, and
+// recording.gif), made on a headless VGA, so the pictures are the same on
+// every machine.
 //
 //   vudemo_gallery OUT_DIR
 //
-// The recording's time is the virtual clock's: each wait of the demo shows the
-// screen for as long as the wait, and each prompt for kPromptHold, with the
-// cursor and blinking characters in the phase of that moment.
+// The recording's time is the virtual clock's (machine/RunRecorder.h): each
+// wait of the demo shows the screen for as long as the wait, and each prompt
+// for a while, with the cursor and blinking characters in their phases.
 #include <VUSCREEN>
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "machine/HeadlessMachine.h"
+#include "machine/RunRecorder.h"
 #include "pc/Keys.h"
+#include "pictures/gif/Gif.h"
 #include "pictures/png/Apng.h"
 #include "pictures/png/Png.h"
 #include "vudemo/VuDemo.h"
@@ -30,55 +33,6 @@ const char* const kPromptNames[] = {
 };
 // clang-format on
 constexpr std::size_t kPrompts = sizeof kPromptNames / sizeof kPromptNames[0];
-constexpr std::uint64_t kPromptHold = 3'000'000;  // µs a prompt stays in the recording
-constexpr std::uint64_t kEndHold = 2'000'000;
-constexpr std::uint64_t kShortestFrame = 20'000;  // shorter screens give their time to the next
-
-namespace raster = hosts::raster;
-
-// Frames of the recording on its own clock: the machine's plus the holds.
-class Recorder {
- public:
-  explicit Recorder(hosts::HeadlessMachine& m) : m_(m) {}
-
-  // The screen as it stands now, for `us` of recording time.
-  void Hold(std::uint64_t us) {
-    const pc::AdapterKind adapter = m_.pc().adapter();
-    while (us > 0) {
-      const std::uint64_t step = std::min(us, raster::NextBlinkChange(adapter, now_));
-      Show(m_.Pixels({}, raster::BlinkAt(adapter, now_)), step);
-      now_ += step;
-      us -= step;
-    }
-  }
-
-  void Finish() {
-    if (pendingUs_ > 0) Emit();
-  }
-  const hosts::ApngWriter& apng() const { return apng_; }
-
- private:
-  void Show(raster::Image frame, std::uint64_t us) {
-    if (pendingUs_ >= kShortestFrame) Emit();
-    pending_ = std::move(frame);
-    pendingUs_ += us;
-  }
-  void Emit() {
-    // Whole milliseconds of the recording clock, so rounding never adds up.
-    const std::uint64_t end = shownUs_ + pendingUs_;
-    apng_.Add(pending_, static_cast<std::uint32_t>(end / 1000 - shownUs_ / 1000));
-    shownUs_ = end;
-    pendingUs_ = 0;
-  }
-
-  hosts::HeadlessMachine& m_;
-  hosts::ApngWriter apng_;
-  std::uint64_t now_ = 0;
-  raster::Image pending_;
-  std::uint64_t pendingUs_ = 0;
-  std::uint64_t shownUs_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,10 +47,17 @@ int main(int argc, char** argv) {
   hosts::HeadlessMachine m;
   m.host().CatchExit(true);
   for (std::size_t i = 0; i < kPrompts; ++i) m.host().Key(pc::keys::Enter);
-  Recorder recorder(m);
+  hosts::ApngWriter apng;
+  hosts::GifWriter gif;
+  hosts::RunRecorder recorder(
+      m.host(), [&] { return m.Display(); },
+      [&](const hosts::raster::Image& frame, std::uint32_t ms) {
+        apng.Add(frame, ms);
+        gif.Add(frame, ms);
+      });
   std::string error;
   bool failed = false;
-  m.host().OnWait([&](std::uint32_t us) { recorder.Hold(us); });
+  m.host().OnWait([&](std::uint32_t us) { recorder.Wait(us); });
   m.host().OnKeyRead([&](std::size_t index) {
     if (index < kPrompts) {
       const std::string path = (out / (std::string(kPromptNames[index]) + ".png")).string();
@@ -105,7 +66,7 @@ int main(int argc, char** argv) {
         failed = true;
       }
     }
-    recorder.Hold(kPromptHold);
+    recorder.Prompt();
   });
   vuscreen::VuInit();
   try {
@@ -115,10 +76,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vudemo_gallery: the demo stopped: %s\n", e.what());
     return 1;
   }
-  recorder.Hold(kEndHold);
-  recorder.Finish();
-  const std::string recording = (out / "recording.png").string();
-  if (!recorder.apng().Write(recording, error)) {
+  recorder.End();
+  if (!apng.Write((out / "recording.png").string(), error) || !gif.Write((out / "recording.gif").string(), error)) {
     std::fprintf(stderr, "vudemo_gallery: %s\n", error.c_str());
     return 1;
   }
@@ -127,6 +86,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%zu pictures and a recording of %zu frames (%.1f s of the demo's waits) in %s\n", kPrompts,
-              recorder.apng().Frames(), static_cast<double>(m.host().Elapsed()) / 1e6, out.string().c_str());
+              apng.Frames(), static_cast<double>(m.host().Elapsed()) / 1e6, out.string().c_str());
   return failed ? 1 : 0;
 }

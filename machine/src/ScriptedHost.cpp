@@ -1,5 +1,6 @@
 #include "ScriptedHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "ExpectReport.h"
+#include "GifRecording.h"
 #include "ScreenDirectory.h"
 #include "adapter/ExitStatus.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -53,6 +56,8 @@ class ScriptedHost final : public HeadlessHost {
     std::vector<fs::path> stale;
     if (!snapshots_.empty()) FindDirectory("VUPC_SNAPSHOTS", snapshots_, "txt", expect, stale);
     if (!pictures_.empty()) FindDirectory("VUPC_PNG", pictures_, "png", expect, stale);
+    SetUpExpectReport(expect, stale);
+    StartGif();
     // Screens of an earlier run would pass for this run's.
     for (const fs::path& path : stale) {
       std::error_code ec;
@@ -62,13 +67,19 @@ class ScriptedHost final : public HeadlessHost {
 
   ~ScriptedHost() override {
     // A program that returns from main ends here, after its last prompt.
-    if (!ended_ && !EndIsExpected()) {
-      std::fflush(nullptr);
-      std::_Exit(adapter::kExitScreenDiffers);
+    if (!ended_) {
+      const bool expected = EndIsExpected();
+      if (!FinishGif() || !expected) {
+        std::fflush(nullptr);
+        std::_Exit(expected ? adapter::kExitCannotWriteScreen : adapter::kExitScreenDiffers);
+      }
     }
   }
 
-  void Attach(pc::PC* pc) override { pc_ = pc; }
+  void Attach(pc::PC* pc) override {
+    if (pc == nullptr && pc_ != nullptr) last_ = pc_->Snapshot();  // the screen the program ended on
+    pc_ = pc;
+  }
 
   std::uint16_t ReadKey() override {
     if (pc_ != nullptr) Look(StepsTaken() + 1, pc_->Snapshot());
@@ -115,7 +126,77 @@ class ScriptedHost final : public HeadlessHost {
  private:
   [[noreturn]] void End(int status) {
     ended_ = true;
+    if (!FinishGif() && status == 0) status = adapter::kExitCannotWriteScreen;
     HeadlessHost::Exit(status);
+  }
+
+  // VUPC_EXPECT_REPORT and VUPC_EXPECT_UPDATE: where a difference is
+  // pictured, and whether the screens seen become the expected ones.
+  void SetUpExpectReport(const std::string& expect, std::vector<fs::path>& stale) {
+    const std::string update = Setting("VUPC_EXPECT_UPDATE"), report = Setting("VUPC_EXPECT_REPORT");
+    if (update != "" && update != "0" && update != "1") {
+      Refuse("VUPC_EXPECT_UPDATE: " + Shown(update) + " is neither 1 (update) nor 0");
+    }
+    if (expect.empty()) {
+      if (update == "1") Refuse("VUPC_EXPECT_UPDATE: there are no expected screens to update (VUPC_EXPECT)");
+      if (!report.empty()) Refuse("VUPC_EXPECT_REPORT: there are no expected screens to compare with (VUPC_EXPECT)");
+      return;
+    }
+    updating_ = update == "1";
+    std::string error;
+    report_ = ReportDirectory(expect, report, error);
+    if (!error.empty()) Refuse("VUPC_EXPECT_REPORT: " + error);
+    std::error_code ec;
+    if (!pictures_.empty() && fs::equivalent(pictures_, report_, ec)) {
+      Refuse("VUPC_EXPECT_REPORT: " + Shown(report_.string()) + " takes the pictures of VUPC_PNG");
+    }
+    // An earlier run's report would pass for this run's.
+    if (fs::is_directory(fs::symlink_status(report_, ec))) {
+      FindDirectory("VUPC_EXPECT_REPORT", report_.string(), "png", expect, stale);
+      FindDirectory("VUPC_EXPECT_REPORT", report_.string(), "diff", expect, stale);
+    }
+  }
+
+  // Pictures the difference at `prompt` in the report directory, silently:
+  // the one line that names the difference stays the only one.
+  void Report(std::size_t prompt, const std::string& message, const pc::Display& display, const std::string& file) {
+    const std::string base = ScreenName(prompt, "x");
+    const std::string stem = base.substr(0, base.size() - 2);  // "007"
+    std::string error;
+    if (!WriteExpectReport(report_, stem, message, display, file, error)) {
+      std::fprintf(stderr, "VUPC_EXPECT_REPORT: %s\n", error.c_str());
+    }
+  }
+
+  // VUPC_EXPECT_UPDATE: the screen seen becomes the expected one, the old
+  // file's masks kept. Written beside it and renamed over it, so a reader
+  // never finds half a file and a link there is replaced, not followed.
+  void Update(const fs::path& path, const std::string& screen) {
+    const fs::path fresh = path.parent_path() / ("." + path.filename().string() + ".new");
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(fresh, ec).type();
+    if (type == fs::file_type::regular || type == fs::file_type::symlink) fs::remove(fresh, ec);
+    if (!WriteNewFile(fresh, screen) || (fs::rename(fresh, path, ec), ec)) {
+      fs::remove(fresh, ec);
+      std::fprintf(stderr, "VUPC_EXPECT_UPDATE: cannot write %s\n", Shown(path.string()).c_str());
+      End(adapter::kExitCannotWriteScreen);
+    }
+  }
+
+  void StartGif() {
+    std::string error;
+    gif_ = GifRecording::FromSetting(
+        *this, [this] { return pc_ != nullptr ? pc_->Snapshot() : last_; }, error);
+    if (!error.empty()) Refuse(error);
+    if (gif_) OnWait([this](std::uint32_t us) { gif_->Wait(us); });
+  }
+
+  // False, having said why, when the recording cannot be written.
+  bool FinishGif() {
+    std::string error;
+    if (!gif_ || gif_->Finish(error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
   }
 
   // Refuses a directory that cannot take this run's screens, or that holds
@@ -153,6 +234,7 @@ class ScriptedHost final : public HeadlessHost {
 
   // The screen the program waits on at `prompt`: written, then compared.
   void Look(std::size_t prompt, const pc::Display& display) {
+    if (gif_) gif_->Prompt();
     if (!snapshots_.empty()) {
       const fs::path path = fs::path(snapshots_) / ScreenName(prompt, "txt");
       if (!WriteNewFile(path, ScreenFile(display))) {
@@ -172,6 +254,16 @@ class ScriptedHost final : public HeadlessHost {
     }
     if (!expecting_) return;
     const auto it = expected_.find(prompt);
+    if (it == expected_.end() && updating_) {
+      const fs::path path = expected_.begin()->second.parent_path() / ScreenName(prompt, "txt");
+      if (!WriteNewFile(path, ScreenFile(display))) {
+        std::fprintf(stderr, "VUPC_EXPECT_UPDATE: cannot write %s\n", Shown(path.string()).c_str());
+        End(adapter::kExitCannotWriteScreen);
+      }
+      std::fprintf(stderr, "VUPC_EXPECT_UPDATE: prompt %zu: wrote the new %s\n", prompt, Shown(path.string()).c_str());
+      expected_.emplace(prompt, path);
+      return;
+    }
     if (it == expected_.end()) {
       std::fprintf(stderr, "VUPC_EXPECT: prompt %zu has no expected screen (the last is prompt %zu)\n", prompt,
                    expected_.rbegin()->first);
@@ -181,10 +273,21 @@ class ScriptedHost final : public HeadlessHost {
     std::ostringstream file;
     file << in.rdbuf();
     if (const auto diff = CompareScreen(display, file.str())) {
-      std::fprintf(stderr,
-                   "VUPC_EXPECT: prompt %zu differs from %s at row %u, column %u: %s %s expected, %s on screen\n",
-                   prompt, Shown(it->second.string()).c_str(), diff->row, diff->col,
-                   diff->attribute ? "attribute" : "character", diff->expected.c_str(), diff->actual.c_str());
+      char line[1024];
+      std::snprintf(line, sizeof line, "prompt %zu differs from %s at row %u, column %u: %s %s expected, %s on screen",
+                    prompt, Shown(it->second.string()).c_str(), diff->row, diff->col,
+                    diff->attribute ? "attribute" : "character", diff->expected.c_str(), diff->actual.c_str());
+      if (updating_) {
+        const std::vector<bool> cells = DifferingCells(display, file.str());
+        const auto count = static_cast<std::size_t>(std::count(cells.begin(), cells.end(), true));
+        Update(it->second, ScreenFileKeepingMasks(display, file.str()));
+        std::fprintf(stderr, "VUPC_EXPECT_UPDATE: prompt %zu: rewrote %s (%zu cell%s differed)\n", prompt,
+                     Shown(it->second.string()).c_str(), count, count == 1 ? "" : "s");
+        Report(prompt, line, display, file.str());
+        return;
+      }
+      std::fprintf(stderr, "VUPC_EXPECT: %s\n", line);
+      Report(prompt, line, display, file.str());
       End(adapter::kExitScreenDiffers);
     }
   }
@@ -203,6 +306,10 @@ class ScriptedHost final : public HeadlessHost {
   }
 
   pc::PC* pc_ = nullptr;
+  pc::Display last_;
+  std::unique_ptr<GifRecording> gif_;  // VUPC_GIF
+  fs::path report_;                    // VUPC_EXPECT_REPORT
+  bool updating_ = false;              // VUPC_EXPECT_UPDATE
   std::string snapshots_;
   std::string pictures_;
   std::map<std::size_t, fs::path> expected_;

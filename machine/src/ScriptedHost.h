@@ -7,6 +7,7 @@
 //                   match the .txt file whose name starts with its number
 //   VUPC_PNG        a directory: at every key the program reads, a picture of
 //                   the screen as the monitor shows it goes into NNN.png there
+//   VUPC_GIF        a file: the whole run as an animated GIF on the virtual clock
 // Waits pass in virtual time, at once.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The gallery command's program: a picture of each prompt of the demo, the
 // same as the demo's screens there (and as docs/pictures holds), and a
-// recording.
+// recording (an APNG and a GIF).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "../demo/DemoRun.h"
+#include "GifFrames.h"
 #include "pictures/png/Png.h"
 
 namespace {
@@ -48,6 +49,12 @@ TEST(Gallery, APictureOfEveryPromptAndARecording) {
   const std::uint32_t frames =
       std::uint32_t{apng[41]} << 24 | std::uint32_t{apng[42]} << 16 | std::uint32_t{apng[43]} << 8 | apng[44];
   EXPECT_GT(frames, 2 * vudemo_test::kPrompts);  // the prompts, their blinking cursor, the pages being drawn
+
+  // The same recording as a GIF: the same frames.
+  std::ifstream gif_in(out / "recording.gif", std::ios::binary);
+  const auto gif = vu_test::PlayGif({std::istreambuf_iterator<char>(gif_in), std::istreambuf_iterator<char>()});
+  ASSERT_TRUE(gif.ok);
+  EXPECT_EQ(gif.frames.size(), frames);
 }
 
 }  // namespace

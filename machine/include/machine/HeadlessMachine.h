@@ -7,14 +7,18 @@
 //   vuscreen::VuWrite(1, 1, 0x1F, "AB");
 //   EXPECT_EQ(m.Text(1, 1, 2), "AB");
 //   m.Png("ab.png");  // the screen as the monitor shows it
+//   EXPECT_FALSE(m.Expect(golden, "report"));  // on a difference: report/screen.png and .diff
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "hosts/headless/HeadlessHost.h"
 #include "machine/ProgramMachine.h"
 #include "pictures/raster/Renderer.h"
+#include "pictures/text/ScreenDump.h"
 
 namespace hosts {
 
@@ -47,6 +51,16 @@ class HeadlessMachine {
   // Pixels(options) written as a PNG file; throws std::runtime_error when the
   // file cannot be written.
   void Png(const std::string& path, const raster::RenderOptions& options = {}) const;
+
+  // --- screen tests -----------------------------------------------------------
+  // The screen compared with a screen file (pictures/text/ScreenDump.h), as
+  // VUPC_EXPECT compares. At a difference, when `reportDir` is not empty, it
+  // gets NAME.png (the screen with the differing cells outlined in red and
+  // the screen the file expects beside it) and NAME.diff (the rows that
+  // differ), made anew; throws std::runtime_error when they cannot be written.
+  //   EXPECT_FALSE(m.Expect(golden, "report", "menu")) << "see report/menu.png";
+  std::optional<ScreenDifference> Expect(std::string_view file, const std::string& reportDir = {},
+                                         const std::string& name = "screen") const;
 
  private:
   HeadlessHost host_;

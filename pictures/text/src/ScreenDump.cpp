@@ -141,4 +141,163 @@ std::optional<ScreenDifference> CompareScreen(const pc::Display& d, std::string_
   return std::nullopt;
 }
 
+namespace {
+
+// A screen file as rows of characters and rows of attributes.
+struct ParsedFile {
+  std::vector<std::vector<char32_t>> chars;
+  std::vector<std::string> attrs;  // upper case
+};
+
+ParsedFile Parse(std::string_view file) {
+  ParsedFile p;
+  const auto lines = Lines(file);
+  std::size_t sep = 0;
+  while (sep < lines.size() && lines[sep] != "--") ++sep;
+  for (std::size_t i = 0; i < sep; ++i) p.chars.push_back(CodePoints(lines[i]));
+  for (std::size_t i = sep + 1; i < lines.size(); ++i) {
+    std::string row(lines[i]);
+    for (char& ch : row) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    p.attrs.push_back(std::move(row));
+  }
+  return p;
+}
+
+// What the file says of a cell: nullopt when it has no such cell.
+std::optional<char32_t> CharAt(const ParsedFile& p, unsigned r, unsigned c) {
+  if (r >= p.chars.size() || c >= p.chars[r].size()) return std::nullopt;
+  return p.chars[r][c];
+}
+std::optional<std::string> AttrAt(const ParsedFile& p, unsigned r, unsigned c) {
+  if (r >= p.attrs.size() || 2 * c + 2 > p.attrs[r].size()) return std::nullopt;
+  return p.attrs[r].substr(2 * c, 2);
+}
+
+bool CharDiffers(const ParsedFile& p, const pc::Display& d, unsigned r, unsigned c) {
+  const auto want = CharAt(p, r, c);
+  return !want || (*want != kAnyChar && *want != GlyphOf(d.Cell(r, c)));
+}
+bool AttrDiffers(const ParsedFile& p, const pc::Display& d, unsigned r, unsigned c) {
+  const auto want = AttrAt(p, r, c);
+  return !want || (*want != kAnyAttr && *want != Hex(static_cast<std::uint8_t>(d.Cell(r, c) >> 8)));
+}
+
+std::optional<std::uint8_t> HexByte(const std::string& two) {
+  unsigned v = 0;
+  for (char ch : two) {
+    const int digit = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
+                      : ch >= 'A' && ch <= 'F'                     ? ch - 'A' + 10
+                                                                   : -1;
+    if (digit < 0) return std::nullopt;
+    v = v * 16 + static_cast<unsigned>(digit);
+  }
+  return static_cast<std::uint8_t>(v);
+}
+
+// A row of the file's characters as a diff shows it: one column per cell,
+// a control character or a malformed byte as '?'.
+std::string Printable(const std::vector<char32_t>& row) {
+  std::string out;
+  for (char32_t cp : row) adapter::AppendUtf8(out, IsControl(cp) || (cp >= 0xDC00 && cp <= 0xDFFF) ? U'?' : cp);
+  return out;
+}
+
+}  // namespace
+
+std::vector<bool> DifferingCells(const pc::Display& d, std::string_view file) {
+  if (!d.text) return {};
+  const ParsedFile p = Parse(file);
+  std::vector<bool> out(std::size_t{d.rows} * d.cols);
+  for (unsigned r = 0; r < d.rows; ++r) {
+    for (unsigned c = 0; c < d.cols; ++c) out[r * d.cols + c] = CharDiffers(p, d, r, c) || AttrDiffers(p, d, r, c);
+  }
+  return out;
+}
+
+pc::Display ExpectedDisplay(const pc::Display& d, std::string_view file) {
+  pc::Display e = d;
+  if (!d.text) return e;
+  const ParsedFile p = Parse(file);
+  for (unsigned r = 0; r < d.rows; ++r) {
+    for (unsigned c = 0; c < d.cols; ++c) {
+      std::uint16_t cell = d.Cell(r, c);
+      std::uint8_t code = static_cast<std::uint8_t>(cell & 0xFF), attr = static_cast<std::uint8_t>(cell >> 8);
+      const auto ch = CharAt(p, r, c);
+      const auto at = AttrAt(p, r, c);
+      if (!ch) code = ' ';
+      else if (*ch != kAnyChar) code = adapter::UnicodeToCp437(*ch).value_or(static_cast<std::uint8_t>('?'));
+      if (!at) attr = ch ? 0x07 : 0x00;
+      else if (*at != kAnyAttr) attr = HexByte(*at).value_or(0x07);
+      e.cells[r * d.cols + c] = static_cast<std::uint16_t>(attr << 8 | code);
+    }
+  }
+  return e;
+}
+
+std::string RowDiff(const pc::Display& d, std::string_view file) {
+  if (!d.text) {
+    const auto diff = CompareScreen(d, file);
+    return diff ? "- " + diff->expected + "\n+ " + diff->actual + "\n" : "";
+  }
+  const ParsedFile p = Parse(file);
+  std::string out;
+  for (unsigned r = 0; r < std::max<std::size_t>(d.rows, p.chars.size()); ++r) {
+    const std::string name = "row " + std::to_string(r + 1);
+    if (r >= d.rows) {
+      out += name + ", characters: the screen has no such row\n- " + Printable(p.chars[r]) + "\n";
+      continue;
+    }
+    std::string marks, screen;
+    for (unsigned c = 0; c < d.cols; ++c) {
+      adapter::AppendUtf8(screen, GlyphOf(d.Cell(r, c)));
+      marks += CharDiffers(p, d, r, c) ? '^' : ' ';
+    }
+    const bool more = r < p.chars.size() && p.chars[r].size() > d.cols;
+    if (marks.find('^') == std::string::npos && !more) continue;
+    if (more) marks += '^';
+    while (!marks.empty() && marks.back() == ' ') marks.pop_back();
+    out += name + ", characters:\n- " + (r < p.chars.size() ? Printable(p.chars[r]) : "(no such row)") + "\n+ " +
+           screen + "\n  " + marks + "\n";
+  }
+  for (unsigned r = 0; r < std::max<std::size_t>(d.rows, p.attrs.size()); ++r) {
+    const std::string name = "row " + std::to_string(r + 1);
+    if (r >= d.rows) {
+      out += name + ", attributes: the screen has no such row\n- " + Shown(p.attrs[r]) + "\n";
+      continue;
+    }
+    std::string marks, screen;
+    for (unsigned c = 0; c < d.cols; ++c) {
+      screen += Hex(static_cast<std::uint8_t>(d.Cell(r, c) >> 8));
+      marks += AttrDiffers(p, d, r, c) ? "^^" : "  ";
+    }
+    const bool more = r < p.attrs.size() && p.attrs[r].size() > 2u * d.cols;
+    if (marks.find('^') == std::string::npos && !more) continue;
+    if (more) marks += '^';
+    while (!marks.empty() && marks.back() == ' ') marks.pop_back();
+    out += name + ", attributes:\n- " + (r < p.attrs.size() ? Shown(p.attrs[r]) : "(no such row)") + "\n+ " + screen +
+           "\n  " + marks + "\n";
+  }
+  return out;
+}
+
+std::string ScreenFileKeepingMasks(const pc::Display& d, std::string_view file) {
+  if (!d.text) return ScreenFile(d);
+  const ParsedFile p = Parse(file);
+  std::string out;
+  for (unsigned r = 0; r < d.rows; ++r) {
+    for (unsigned c = 0; c < d.cols; ++c)
+      adapter::AppendUtf8(out, CharAt(p, r, c) == kAnyChar ? kAnyChar : GlyphOf(d.Cell(r, c)));
+    out += '\n';
+  }
+  out += "--\n";
+  for (unsigned r = 0; r < d.rows; ++r) {
+    for (unsigned c = 0; c < d.cols; ++c) {
+      out += AttrAt(p, r, c) == std::string(kAnyAttr) ? std::string(kAnyAttr)
+                                                      : Hex(static_cast<std::uint8_t>(d.Cell(r, c) >> 8));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace hosts

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/Display.h"
 
@@ -41,5 +42,23 @@ struct ScreenDifference {
 // Compares characters first (row by row), then attributes. A file with other
 // rows or columns than the screen differs where the two first part.
 std::optional<ScreenDifference> CompareScreen(const pc::Display& d, std::string_view file);
+
+// --- what a failed comparison shows --------------------------------------------
+// Every cell of the screen where the file expects something else, by the
+// rules of CompareScreen: rows * cols flags, row by row (none in a graphics
+// mode). A cell the file lacks differs; a masked one never does.
+std::vector<bool> DifferingCells(const pc::Display& d, std::string_view file);
+// The screen the file expects, in the screen's shape: its characters as CP437
+// ('?' for one the code page lacks), its attributes (07h for one that is not
+// two hex digits); a cell the file masks is the screen's own, and one it lacks
+// is a blank on black.
+pc::Display ExpectedDisplay(const pc::Display& d, std::string_view file);
+// The rows that differ, the file's ("-") over the screen's ("+"), with a line
+// of '^' under the cells that differ; characters and attributes apart. Empty
+// when the screen matches.
+std::string RowDiff(const pc::Display& d, std::string_view file);
+// The screen file of `d` (ScreenFile) with the masks of `file` kept: "¤" and
+// ".." wherever `file` has them.
+std::string ScreenFileKeepingMasks(const pc::Display& d, std::string_view file);
 
 }  // namespace hosts
