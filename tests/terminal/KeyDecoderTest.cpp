@@ -184,11 +184,11 @@ TEST(KeyDecoder, LongSequencesDecodeTheSameWholeOrInPieces) {
     Keys keys;
   } cases[] = {
       {csi + std::string(35, '?') + "\" ?15~", {0x353F, 0x0231, 0x0635, 0x297E}},  // a parameter after intermediates
-      {csi + std::string(37, '0') + "2$", {}},                                       // rxvt's $ ends it, past the bound
-      {csi + std::string(29, '1') + "A", {0x48E0}},                                  // 32 bytes: still a key
-      {csi + std::string(30, '1') + "A", {}},                                        // 33: too long
-      {csi + "1" + std::string(30, ' ') + "~q", {0x1071}},                           // long intermediates
-      {"\x1bO" + std::string(31, '1') + "$A" + "q", {0x1071}},                       // SS3: $ is an intermediate
+      {csi + std::string(37, '0') + "2$", {}},                                     // rxvt's $ ends it, past the bound
+      {csi + std::string(29, '1') + "A", {0x48E0}},                                // 32 bytes: still a key
+      {csi + std::string(30, '1') + "A", {}},                                      // 33: too long
+      {csi + "1" + std::string(30, ' ') + "~q", {0x1071}},                         // long intermediates
+      {"\x1bO" + std::string(31, '1') + "$A" + "q", {0x1071}},                     // SS3: $ is an intermediate
   };
   for (const auto& c : cases) {
     Keys keys;
@@ -212,7 +212,9 @@ TEST(KeyDecoder, KeysCarryTheirModifiers) {
       {"?", KeyIn(0x353F, kShiftLeft)},
       {"\x01", KeyIn(0x1E01, kCtrlLeft)},
       {"\r", KeyIn(0x1C0D)},
-      {"\x1b" "a", KeyIn(0x1E00, kAltLeft)},
+      {"\x1b"
+       "a",
+       KeyIn(0x1E00, kAltLeft)},
       {"\x1b[1;5A", KeyIn(0x8DE0, kCtrlLeft)},
       {"\x1b[1;4A", KeyIn(0x9800, kShiftLeft | kAltLeft)},
       {"\x1b[15;2~", KeyIn(0x5800, kShiftLeft)},
@@ -242,8 +244,8 @@ TEST(KeyDecoder, MouseReportsAreNeverKeys) {
       {"\x1b[M !!", {MouseIn(A::Press, 0, 0, 0)}},
       {"\x1b[M#\xff\xfe", {MouseIn(A::Release, 3, 221, 222)}},
       {"\x1b[M@**", {MouseIn(A::Motion, 0, 9, 9)}},
-      {"a\x1b[<0;10;5Mb\x1b[<0;10;5m", {KeyIn(0x1E61), MouseIn(A::Press, 0, 4, 9), KeyIn(0x3062),
-                                        MouseIn(A::Release, 0, 4, 9)}},
+      {"a\x1b[<0;10;5Mb\x1b[<0;10;5m",
+       {KeyIn(0x1E61), MouseIn(A::Press, 0, 4, 9), KeyIn(0x3062), MouseIn(A::Release, 0, 4, 9)}},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.want) << Printable(c.bytes);
 
@@ -276,10 +278,10 @@ TEST(KeyDecoder, KittyProtocolReportsTheModifierKeys) {
       {"\x1b[57449;3u\x1b[1;3A\x1b[1;3:3A", {HeldIn(kAltRight, 0), KeyIn(0x9800, kAltRight, 0)}},
       {"\x1b[97;65;65u\x1b[49;129;49u", {KeyIn(0x1E41, 0, kCaps), KeyIn(0x0231, 0, kNum)}},
       {"\x1b[57358;65u\x1b[57358;65:3u", {HeldIn(kCapsLock, kCaps), HeldIn(0, kCaps)}},
-      {"\x1b[13u\x1b[27u\x1b[9;2u\x1b[127u", {KeyIn(0x1C0D, 0, 0), KeyIn(0x011B, 0, 0),
-                                              KeyIn(0x0F00, kShiftLeft, 0), KeyIn(0x0E08, 0, 0)}},
-      {"\x1b[1;1:2B\x1b[5~\x1b[5;1:3~\x1b[1;2:1P", {KeyIn(0x50E0, 0, 0), KeyIn(0x49E0, 0, 0),
-                                                     KeyIn(0x5400, kShiftLeft, 0)}},
+      {"\x1b[13u\x1b[27u\x1b[9;2u\x1b[127u",
+       {KeyIn(0x1C0D, 0, 0), KeyIn(0x011B, 0, 0), KeyIn(0x0F00, kShiftLeft, 0), KeyIn(0x0E08, 0, 0)}},
+      {"\x1b[1;1:2B\x1b[5~\x1b[5;1:3~\x1b[1;2:1P",
+       {KeyIn(0x50E0, 0, 0), KeyIn(0x49E0, 0, 0), KeyIn(0x5400, kShiftLeft, 0)}},
       {"\x1b[57399;129;48u\x1b[57417u\x1b[57376u", {KeyIn(0x0B30, 0, kNum), KeyIn(0x4BE0, 0, 0)}},
       // A release missed (the terminal lost focus) is mended by the next key's modifiers.
       {"\x1b[57441;2u\x1b[98;1;98u", {HeldIn(kShiftLeft, 0), KeyIn(0x3062, 0, 0)}},

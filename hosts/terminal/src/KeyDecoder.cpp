@@ -79,7 +79,8 @@ std::optional<TermInput> MouseInput(int code, bool release, int col, int row) {
   in.mouse.action = (code & 32) != 0 ? MouseReport::Action::Motion
                     : release        ? MouseReport::Action::Release
                                      : MouseReport::Action::Press;
-  if (in.mouse.action == MouseReport::Action::Press && in.mouse.button == 3) in.mouse.action = MouseReport::Action::Release;
+  if (in.mouse.action == MouseReport::Action::Press && in.mouse.button == 3)
+    in.mouse.action = MouseReport::Action::Release;
   in.mouse.row = row - 1;
   in.mouse.col = col - 1;
   return in;
@@ -580,9 +581,11 @@ void KeyDecoder::DecodeCsiU(const int (&p)[4][3], const int (&n)[4], Out& out, b
   // The keypad's digits and operators type their characters.
   constexpr std::string_view kKeypad = "0123456789./*-+";
   int ch = code;
-  if (code >= 57399 && code < 57399 + static_cast<int>(kKeypad.size())) ch = kKeypad[static_cast<std::size_t>(code - 57399)];
+  if (code >= 57399 && code < 57399 + static_cast<int>(kKeypad.size()))
+    ch = kKeypad[static_cast<std::size_t>(code - 57399)];
   else if (code >= 57344) return;  // F13 and on, media keys: none on this keyboard
-  if (!mods.ctrl && !mods.alt && text >= 0x20) return Emit(out, KeyForCodePoint(static_cast<char32_t>(text)), mods, modsParam);
+  if (!mods.ctrl && !mods.alt && text >= 0x20)
+    return Emit(out, KeyForCodePoint(static_cast<char32_t>(text)), mods, modsParam);
   if (mods.shift && shiftedKey > 0) ch = shiftedKey;
   else if (mods.shift && ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
   if (ch >= 0x80 || ch < 0x20) {
