@@ -178,11 +178,18 @@ void PC::Interrupt(std::uint8_t interrupt, adapter::Registers& r) {
       }
       return;
     case 0x16: return KeyboardInterrupt(r);
-    case 0x33:
+    case 0x33: {
       TakeInput();
+      const MouseState& mouse = impl_->mouse;
+      const bool wasShown = mouse.hideCounter == 0;
+      const bool reset = r.AX == 0x0000 || r.AX == 0x0021;
       if (impl_->MouseInterrupt(r)) Changed();
       NoteMouseShown();
+      // The host learns that the program uses the mouse, and how.
+      const bool shown = mouse.hideCounter == 0;
+      if (mouse.present && mouse.reset && (reset || shown != wasShown)) host_.MouseInUse(shown);
       return;
+    }
     case 0x1A: {
       const auto now = host_.Now() % kMicrosPerDay;
       if (r.AH() == 0x00) {  // timer ticks since midnight, 1193180 / 65536 per second

@@ -134,6 +134,7 @@ bool PC::Impl::MouseInterrupt(adapter::Registers& r) {
       const MouseState kept = d;
       d = MouseState{};
       d.present = true;
+      d.reset = true;
       d.buttons = kept.buttons;  // a button held stays held
       d.hostAt = kept.hostAt;
       d.maxY = static_cast<std::uint16_t>(VirtualHeight(mode, TextRows()) - 1);

@@ -13,6 +13,7 @@ namespace pc {
 
 struct MouseState {
   bool present = true;  // VUPC_MOUSE: with no mouse, INT 33h is a driver that is not there
+  bool reset = false;   // the program has reset the driver: it uses the mouse
 
   // The cursor is shown while the hide counter is 0: show raises it up to 0,
   // hide lowers it, and a reset leaves it at -1.

@@ -1,11 +1,14 @@
 // The key decoder on any bytes, cut anywhere and arriving at any time: it must
 // not crash or stall, must give only keys a US keyboard's BIOS reports, and
-// must have nothing left waiting once its deadlines have passed.
+// must have nothing left waiting once its deadlines have passed. And the same
+// bytes read at once and in random pieces (within the timeout) give the same
+// keys, reports and modifiers.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 namespace {
 
 using hosts::term::KeyDecoder;
+using hosts::term::TermInput;
 using pc::keys::Key;
 
 // Every key word INT 16h AH=10h gives on a US keyboard, built from the
@@ -73,9 +77,48 @@ void Check(const std::vector<std::uint16_t>& keys) {
   }
 }
 
+void Check(const std::vector<TermInput>& in) {
+  std::vector<std::uint16_t> keys;
+  for (const TermInput& i : in) {
+    if (i.kind == TermInput::Kind::Key) keys.push_back(i.key);
+    if (i.kind == TermInput::Kind::Mouse && (i.mouse.row < 0 || i.mouse.col < 0 || i.mouse.button > 3)) {
+      std::fprintf(stderr, "a mouse report at %d,%d with button %d\n", i.mouse.row, i.mouse.col, i.mouse.button);
+      std::abort();
+    }
+  }
+  Check(keys);
+}
+
+// All of `bytes` in one read and in pieces cut where `rng` says, at the same
+// time, then the timeout: the same input both ways.
+void CheckSplit(std::string_view bytes, bool kitty, std::minstd_rand& rng) {
+  KeyDecoder whole, split;
+  whole.SetKeyboardProtocol(kitty);
+  split.SetKeyboardProtocol(kitty);
+  std::vector<TermInput> a, b;
+  whole.Feed(bytes, 0, a);
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t n = std::min<std::size_t>(1 + rng() % 9, bytes.size() - pos);
+    split.Feed(bytes.substr(pos, n), 0, b);
+    pos += n;
+  }
+  whole.Expire(KeyDecoder::kEscTimeout, a);
+  split.Expire(KeyDecoder::kEscTimeout, b);
+  Check(a);
+  if (a != b) {
+    std::fprintf(stderr, "%zu inputs at once, %zu in pieces\n", a.size(), b.size());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  {
+    std::minstd_rand rng(static_cast<unsigned>(size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    CheckSplit(bytes, size > 0 && (data[0] & 1) != 0, rng);
+  }
   FuzzedDataProvider in(data, size);
   KeyDecoder decoder;
   std::vector<std::uint16_t> keys;

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "hosts/terminal/KeyDecoder.h"
+#include "pc/Input.h"
 #include "pc/UsKeyboard.h"
 
 namespace {
 
 using hosts::term::KeyDecoder;
+using hosts::term::MouseReport;
+using hosts::term::TermInput;
 using Keys = std::vector<std::uint16_t>;
+using Inputs = std::vector<TermInput>;
 // What users see (README): a lone Esc is the Esc key once 50 ms pass without
 // more bytes, and a paste that stalls for a second ends.
 constexpr std::uint64_t kTimeout = 50'000;
@@ -45,6 +49,44 @@ Keys DecodeSplit(std::string_view bytes) {
   for (char c : bytes) d.Feed(std::string_view(&c, 1), t += 1000, keys);
   d.Expire(t + kTimeout, keys);
   return keys;
+}
+
+// Everything decoded, all of it in one read, then one byte per read, then
+// in random pieces: the same however it is read, or the test fails.
+Inputs DecodeAll(std::string_view bytes, bool kitty = false) {
+  const auto run = [&](auto feed) {
+    KeyDecoder d;
+    d.SetKeyboardProtocol(kitty);
+    Inputs out;
+    feed(d, out);
+    d.Expire(1'000'000, out);
+    return out;
+  };
+  const Inputs whole = run([&](KeyDecoder& d, Inputs& out) { d.Feed(bytes, 1000, out); });
+  const Inputs bytewise = run([&](KeyDecoder& d, Inputs& out) {
+    for (char c : bytes) d.Feed(std::string_view(&c, 1), 1000, out);
+  });
+  EXPECT_EQ(bytewise, whole) << "one byte per read: " << Printable(bytes);
+  std::mt19937 rng(static_cast<unsigned>(bytes.size()));
+  const Inputs pieces = run([&](KeyDecoder& d, Inputs& out) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+      const std::size_t n = std::min<std::size_t>(1 + rng() % 7, bytes.size() - pos);
+      d.Feed(bytes.substr(pos, n), 1000, out);
+      pos += n;
+    }
+  });
+  EXPECT_EQ(pieces, whole) << "in random pieces: " << Printable(bytes);
+  return whole;
+}
+
+TermInput KeyIn(std::uint16_t key, std::uint16_t held = 0, std::optional<std::uint8_t> locks = std::nullopt) {
+  return {.kind = TermInput::Kind::Key, .key = key, .held = held, .locks = locks};
+}
+TermInput HeldIn(std::uint16_t held, std::optional<std::uint8_t> locks = std::nullopt) {
+  return {.kind = TermInput::Kind::Modifiers, .held = held, .locks = locks};
+}
+TermInput MouseIn(MouseReport::Action action, std::uint8_t button, int row, int col, std::uint16_t held = 0) {
+  return {.kind = TermInput::Kind::Mouse, .held = held, .mouse = {action, button, row, col}};
 }
 
 struct Case {
@@ -130,6 +172,121 @@ TEST(KeyDecoder, BytesBecomeBiosKeys) {
     EXPECT_EQ(Decode(c.bytes), c.keys) << Printable(c.bytes);
     EXPECT_EQ(DecodeSplit(c.bytes), c.keys) << "one byte per read: " << Printable(c.bytes);
   }
+}
+
+// A sequence is read up to 32 bytes however the reads cut it; past that its
+// rest is dropped by the same rules (parameters, intermediates, final), and
+// a byte out of place is read again as a key.
+TEST(KeyDecoder, LongSequencesDecodeTheSameWholeOrInPieces) {
+  const std::string csi = "\x1b[";
+  const struct {
+    std::string bytes;
+    Keys keys;
+  } cases[] = {
+      {csi + std::string(35, '?') + "\" ?15~", {0x353F, 0x0231, 0x0635, 0x297E}},  // a parameter after intermediates
+      {csi + std::string(37, '0') + "2$", {}},                                     // rxvt's $ ends it, past the bound
+      {csi + std::string(29, '1') + "A", {0x48E0}},                                // 32 bytes: still a key
+      {csi + std::string(30, '1') + "A", {}},                                      // 33: too long
+      {csi + "1" + std::string(30, ' ') + "~q", {0x1071}},                         // long intermediates
+      {"\x1bO" + std::string(31, '1') + "$A" + "q", {0x1071}},                     // SS3: $ is an intermediate
+  };
+  for (const auto& c : cases) {
+    Keys keys;
+    for (const TermInput& i : DecodeAll(c.bytes)) {
+      if (i.kind == TermInput::Kind::Key) keys.push_back(i.key);
+    }
+    EXPECT_EQ(keys, c.keys) << Printable(c.bytes);
+  }
+}
+
+// Without the kitty protocol a key sets the modifiers it came with: those
+// its sequence names, Shift for capitals, Ctrl for control codes, Alt after ESC.
+TEST(KeyDecoder, KeysCarryTheirModifiers) {
+  using namespace pc::held;
+  const struct {
+    std::string_view bytes;
+    TermInput want;
+  } cases[] = {
+      {"a", KeyIn(0x1E61)},
+      {"A", KeyIn(0x1E41, kShiftLeft)},
+      {"?", KeyIn(0x353F, kShiftLeft)},
+      {"\x01", KeyIn(0x1E01, kCtrlLeft)},
+      {"\r", KeyIn(0x1C0D)},
+      {"\x1b"
+       "a",
+       KeyIn(0x1E00, kAltLeft)},
+      {"\x1b[1;5A", KeyIn(0x8DE0, kCtrlLeft)},
+      {"\x1b[1;4A", KeyIn(0x9800, kShiftLeft | kAltLeft)},
+      {"\x1b[15;2~", KeyIn(0x5800, kShiftLeft)},
+      {"\x1b\x1b[A", KeyIn(0x9800, kAltLeft)},
+      {"\x1b[97;5u", KeyIn(0x1E01, kCtrlLeft)},  // xterm's other keys: no locks told
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeAll(c.bytes), Inputs{c.want}) << Printable(c.bytes);
+}
+
+// Mouse reports, complete or cut anywhere, are reports, never keys; those
+// of buttons the driver lacks (the wheel) are nothing.
+TEST(KeyDecoder, MouseReportsAreNeverKeys) {
+  using A = MouseReport::Action;
+  using namespace pc::held;
+  const struct {
+    std::string_view bytes;
+    Inputs want;
+  } cases[] = {
+      {"\x1b[<0;10;5M", {MouseIn(A::Press, 0, 4, 9)}},
+      {"\x1b[<2;1;1m", {MouseIn(A::Release, 2, 0, 0)}},
+      {"\x1b[<32;11;5M", {MouseIn(A::Motion, 0, 4, 10)}},
+      {"\x1b[<35;80;25M", {MouseIn(A::Motion, 3, 24, 79)}},
+      {"\x1b[<17;3;4M", {MouseIn(A::Press, 1, 3, 2, kCtrlLeft)}},
+      {"\x1b[<4;300;200M", {MouseIn(A::Press, 0, 199, 299, kShiftLeft)}},
+      {"\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<128;1;1M", {}},
+      {"\x1b[<0;0;1M\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<0;1;1x", {}},
+      {"\x1b[M !!", {MouseIn(A::Press, 0, 0, 0)}},
+      {"\x1b[M#\xff\xfe", {MouseIn(A::Release, 3, 221, 222)}},
+      {"\x1b[M@**", {MouseIn(A::Motion, 0, 9, 9)}},
+      {"a\x1b[<0;10;5Mb\x1b[<0;10;5m",
+       {KeyIn(0x1E61), MouseIn(A::Press, 0, 4, 9), KeyIn(0x3062), MouseIn(A::Release, 0, 4, 9)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.want) << Printable(c.bytes);
+
+  // Cut off by the timeout anywhere past its ESC [ <: dropped, and the next
+  // key is itself.
+  const std::string_view report = "\x1b[<0;10;5M";
+  for (std::size_t cut = 3; cut < report.size(); ++cut) {
+    KeyDecoder d;
+    Inputs out;
+    d.Feed(report.substr(0, cut), 0, out);
+    d.Expire(kTimeout, out);
+    d.Feed("x", kTimeout + 1, out);
+    EXPECT_EQ(out, Inputs{KeyIn(0x2D78)}) << cut;
+  }
+}
+
+// With the kitty protocol the modifier keys' presses and releases are
+// reported: which one (left, right) is down, the locks each report carries.
+TEST(KeyDecoder, KittyProtocolReportsTheModifierKeys) {
+  using namespace pc::held;
+  using pc::locks::kCaps;
+  using pc::locks::kNum;
+  const struct {
+    std::string_view bytes;
+    Inputs want;
+  } cases[] = {
+      {"\x1b[57441;2u\x1b[97:65;2;65u\x1b[97:65;2:3u\x1b[57441;1:3u",
+       {HeldIn(kShiftLeft, 0), KeyIn(0x1E41, kShiftLeft, 0), HeldIn(0, 0)}},
+      {"\x1b[57448;5u\x1b[97;5u\x1b[57448;1:3u", {HeldIn(kCtrlRight, 0), KeyIn(0x1E01, kCtrlRight, 0), HeldIn(0, 0)}},
+      {"\x1b[57449;3u\x1b[1;3A\x1b[1;3:3A", {HeldIn(kAltRight, 0), KeyIn(0x9800, kAltRight, 0)}},
+      {"\x1b[97;65;65u\x1b[49;129;49u", {KeyIn(0x1E41, 0, kCaps), KeyIn(0x0231, 0, kNum)}},
+      {"\x1b[57358;65u\x1b[57358;65:3u", {HeldIn(kCapsLock, kCaps), HeldIn(0, kCaps)}},
+      {"\x1b[13u\x1b[27u\x1b[9;2u\x1b[127u",
+       {KeyIn(0x1C0D, 0, 0), KeyIn(0x011B, 0, 0), KeyIn(0x0F00, kShiftLeft, 0), KeyIn(0x0E08, 0, 0)}},
+      {"\x1b[1;1:2B\x1b[5~\x1b[5;1:3~\x1b[1;2:1P",
+       {KeyIn(0x50E0, 0, 0), KeyIn(0x49E0, 0, 0), KeyIn(0x5400, kShiftLeft, 0)}},
+      {"\x1b[57399;129;48u\x1b[57417u\x1b[57376u", {KeyIn(0x0B30, 0, kNum), KeyIn(0x4BE0, 0, 0)}},
+      // A release missed (the terminal lost focus) is mended by the next key's modifiers.
+      {"\x1b[57441;2u\x1b[98;1;98u", {HeldIn(kShiftLeft, 0), KeyIn(0x3062, 0, 0)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeAll(c.bytes, true), c.want) << Printable(c.bytes);
 }
 
 TEST(KeyDecoder, LoneEscIsToldBySilenceAtTheEdge) {

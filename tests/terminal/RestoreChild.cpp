@@ -6,12 +6,27 @@
 // h hides the cursor (hidden from the start, so that the host's drawn cursor
 // covers none of these words) and then shows "HIDDEN"; l draws a line of box
 // characters (nothing else changes); m paints every cell anew 200 times, 20 ms
-// apart (more output than a terminal holds unread); the Esc key ends it
-// through DOS with status 27.
+// apart (more output than a terminal holds unread); M resets the mouse
+// driver and shows its cursor, then shows "MOUSE"; g writes what INT 33h
+// answers for the left button (G and Ctrl+G too, typed with their modifiers) (position, buttons, presses and where the
+// last was, and the shift flags) on row 3 as "g x y buttons presses px py flags others", others being the keys read
+// that mean nothing here; the Esc key ends it through DOS with status 27.
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "adapter/Services.h"
+
+namespace {
+
+void Show(std::uint16_t row, const char* text) {
+  for (std::uint16_t i = 0; text[i]; ++i) {
+    adapter::SetMemW(adapter::kColorTextSegment, static_cast<std::uint16_t>((row * 80 + i) * 2),
+                     static_cast<std::uint16_t>(0x1E00 | static_cast<unsigned char>(text[i])));
+  }
+}
+
+}  // namespace
 
 int main() {
   // No cursor: the host draws it in its cell, over the words the tests look for.
@@ -24,6 +39,7 @@ int main() {
     adapter::SetMemW(adapter::kColorTextSegment, static_cast<std::uint16_t>(i * 2),
                      static_cast<std::uint16_t>(0x1E00 | static_cast<unsigned char>(text[i])));
   }
+  unsigned others = 0;
   for (;;) {
     adapter::Registers r;
     r.AH() = 0x10;
@@ -36,6 +52,33 @@ int main() {
         break;
       }
       case 'r': return 0;
+      case 'M': {
+        adapter::Registers m;
+        m.AX = 0x0000;
+        adapter::Intr(0x33, m);
+        m.AX = 0x0001;
+        adapter::Intr(0x33, m);
+        Show(2, "MOUSE");
+        break;
+      }
+      case 'g':
+      case 'G':     // the same, typed with Shift
+      case 0x07: {  // and with Ctrl
+        adapter::Registers at, presses, flags;
+        at.AX = 0x0003;
+        adapter::Intr(0x33, at);
+        presses.AX = 0x0005;
+        presses.BX = 0;
+        adapter::Intr(0x33, presses);
+        flags.AH() = 0x02;
+        adapter::Intr(0x16, flags);
+        char line[80];
+        const auto u = [](std::uint16_t v) { return static_cast<unsigned>(v); };
+        std::snprintf(line, sizeof line, "g %u %u %u %u %u %u %02X %u.", u(at.CX), u(at.DX), u(at.BX), u(presses.BX),
+                      u(presses.CX), u(presses.DX), u(flags.AX & 0xFF), others);
+        Show(3, line);
+        break;
+      }
       case 0x1B: {
         adapter::Registers e;
         e.AX = 0x4C1B;
@@ -97,7 +140,7 @@ int main() {
       case 'b': std::raise(SIGBUS); break;
       case 'f': std::raise(SIGFPE); break;
       case 'i': std::raise(SIGILL); break;
-      default: break;
+      default: ++others; break;
     }
   }
 }

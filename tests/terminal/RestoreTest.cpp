@@ -41,36 +41,54 @@ struct Ending {
 
 class Restore : public ::testing::TestWithParam<Ending> {};
 
+// With the mouse in use (reset, its cursor shown: every motion reported) or
+// not: the terminal reports no mouse afterwards either way.
+const hosts::term::Session::Reporting kMouse{.mouse = 1003};
+
 TEST_P(Restore, TerminalComesBackAsItWas) {
   const Ending& e = GetParam();
   const bool async = e.signal != 0 || (e.keys && (e.keys[0] == '\x03' || e.keys[0] == '\x1c'));
   if (async) SKIP_WITHOUT_ASYNC_SIGNALS();
-  PtyChild child(TERMINAL_RESTORE_CHILD);
-  ASSERT_TRUE(child.ReadUntil("READY")) << child.output();
-  const std::size_t setup = child.output().find(kSetup);
-  ASSERT_NE(setup, std::string::npos);
-  EXPECT_LT(setup, child.output().find("READY"));
-  EXPECT_FALSE(SameModes(child.modes(), child.initialModes())) << "raw input while running";
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "with the mouse" : "without the mouse");
+    PtyChild child(TERMINAL_RESTORE_CHILD);
+    ASSERT_TRUE(child.ReadUntil("READY")) << child.output();
+    const std::size_t setup = child.output().find(kSetup);
+    ASSERT_NE(setup, std::string::npos);
+    EXPECT_LT(setup, child.output().find("READY"));
+    EXPECT_FALSE(SameModes(child.modes(), child.initialModes())) << "raw input while running";
+    if (mouse) {
+      child.Send("M");
+      ASSERT_TRUE(child.ReadUntil("MOUSE"));
+      hosts::testing::VirtualTerminal vt(30, 100);
+      vt.Feed(child.output());
+      EXPECT_EQ(vt.mouse(), VTERM_PROP_MOUSE_MOVE) << "every motion while the driver's cursor shows";
+    }
 
-  if (e.keys) child.Send(e.keys);
-  if (e.signal) ::kill(child.pid(), e.signal);
-  const int status = child.Wait();
-  ASSERT_NE(status, -1) << "the program did not end";
-  if (e.exitStatus >= 0) {
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), e.exitStatus);
-  } else {
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), e.bySignal);
+    if (e.keys) child.Send(e.keys);
+    if (e.signal) ::kill(child.pid(), e.signal);
+    const int status = child.Wait();
+    ASSERT_NE(status, -1) << "the program did not end";
+    if (e.exitStatus >= 0) {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), e.exitStatus);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), e.bySignal);
+    }
+    EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
+    const std::string restore =
+        hosts::term::Session::RestoreBytes(-1, mouse ? kMouse : hosts::term::Session::Reporting{});
+    EXPECT_TRUE(child.output().ends_with(restore)) << ::testing::PrintToString(Tail(child.output()));
+    // As the person finds the terminal: the main screen, a cursor, no
+    // bracketed paste, no mouse reports.
+    hosts::testing::VirtualTerminal vt(30, 100);
+    vt.Feed(child.output());
+    EXPECT_FALSE(vt.altScreen());
+    EXPECT_TRUE(vt.cursorVisible());
+    EXPECT_FALSE(vt.bracketedPaste());
+    EXPECT_EQ(vt.mouse(), VTERM_PROP_MOUSE_NONE);
   }
-  EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
-  EXPECT_TRUE(child.output().ends_with(kRestore)) << ::testing::PrintToString(Tail(child.output()));
-  // As the person finds the terminal: the main screen, a cursor, no bracketed paste.
-  hosts::testing::VirtualTerminal vt(30, 100);
-  vt.Feed(child.output());
-  EXPECT_FALSE(vt.altScreen());
-  EXPECT_TRUE(vt.cursorVisible());
-  EXPECT_FALSE(vt.bracketedPaste());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,17 +106,29 @@ TEST(Restore, CtrlZGivesTheTerminalBackWhileStoppedAndRepaintsAfter) {
   SKIP_WITHOUT_ASYNC_SIGNALS();
   PtyChild child(TERMINAL_RESTORE_CHILD);
   ASSERT_TRUE(child.ReadUntil("READY"));
+  child.Send("M");  // the mouse in use: its reports go while stopped and come back after
+  ASSERT_TRUE(child.ReadUntil("MOUSE"));
   child.Send("\x1a");
   const int stopped = child.Wait(WUNTRACED);
   ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped)) << stopped;
   EXPECT_TRUE(SameModes(child.modes(), child.initialModes()));
-  EXPECT_TRUE(child.output().ends_with(kRestore)) << ::testing::PrintToString(Tail(child.output()));
+  EXPECT_TRUE(child.output().ends_with(hosts::term::Session::RestoreBytes(-1, kMouse)))
+      << ::testing::PrintToString(Tail(child.output()));
+  {
+    hosts::testing::VirtualTerminal vt(30, 100);
+    vt.Feed(child.output());
+    EXPECT_EQ(vt.mouse(), VTERM_PROP_MOUSE_NONE) << "the shell gets the terminal's own selection back";
+  }
 
   const std::size_t before = child.output().size();
   ::kill(child.pid(), SIGCONT);
-  ASSERT_TRUE(child.ReadUntil(kSetup, before));
+  ASSERT_TRUE(child.ReadUntil(hosts::term::Session::SetupBytes(kMouse), before));
   ASSERT_TRUE(child.ReadUntil("READY", before)) << "repainted after fg";
   EXPECT_FALSE(SameModes(child.modes(), child.initialModes()));
+
+  hosts::testing::VirtualTerminal vt(30, 100);
+  vt.Feed(child.output());
+  EXPECT_EQ(vt.mouse(), VTERM_PROP_MOUSE_MOVE) << "reports on again after fg";
 
   child.Send("q");
   const int status = child.Wait();

@@ -25,9 +25,10 @@ namespace hosts::testing {
 class TerminalPty {
  public:
   struct Kind {
-    bool answers = true;    // sends the emulator's answers back
-    bool repeat = true;     // takes REP; without, REP is dropped as such terminals do
-    bool altScreen = true;  // has an alternate screen
+    bool answers = true;         // sends the emulator's answers back
+    bool repeat = true;          // takes REP; without, REP is dropped as such terminals do
+    bool altScreen = true;       // has an alternate screen
+    bool kittyKeyboard = false;  // answers the kitty keyboard protocol's query (CSI ? u) with its flags
   };
 
   explicit TerminalPty(Kind kind, int rows = 25, int cols = 80) : kind_(kind), vt_(rows, cols, kind.altScreen) {
@@ -103,6 +104,12 @@ class TerminalPty {
         pending_.append(buf, static_cast<std::size_t>(n));
         vt_.Feed(TakeShown());
         answers = vt_.TakeAnswers();
+        // The emulator knows nothing of the kitty protocol: its answer to
+        // the query, with the flags pushed now.
+        for (std::size_t at; kind_.kittyKeyboard && (at = wire_.find("\x1b[?u", asked_)) != std::string::npos;) {
+          asked_ = at + 1;
+          answers += "\x1b[?0u";
+        }
       }
       if (kind_.answers && !answers.empty()) Send(answers);
     }
@@ -144,6 +151,7 @@ class TerminalPty {
   std::mutex mutex_;
   VirtualTerminal vt_;
   std::string wire_, pending_;
+  std::size_t asked_ = 0;  // where the next kitty query is looked for
 };
 
 }  // namespace hosts::testing

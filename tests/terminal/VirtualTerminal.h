@@ -83,6 +83,9 @@ class VirtualTerminal {
   int cursorShape() const { return cursorShape_; }  // 1 block, 2 underline, 3 bar
   bool cursorBlink() const { return cursorBlink_; }
   bool altScreen() const { return altScreen_; }
+  // The mouse reporting the terminal does now: VTERM_PROP_MOUSE_NONE (0),
+  // _CLICK, _DRAG or _MOVE.
+  int mouse() const { return mouse_; }
   // What the terminal sent back (answers to questions) since last asked.
   std::string TakeAnswers() {
     std::string a;
@@ -124,6 +127,7 @@ class VirtualTerminal {
       case VTERM_PROP_CURSORSHAPE: self->cursorShape_ = val->number; break;
       case VTERM_PROP_CURSORBLINK: self->cursorBlink_ = val->boolean; break;
       case VTERM_PROP_ALTSCREEN: self->altScreen_ = val->boolean; break;
+      case VTERM_PROP_MOUSE: self->mouse_ = val->number; break;
       case VTERM_PROP_TITLE: self->title_ = val->string ? val->string : ""; break;
       default: break;
     }
@@ -138,6 +142,7 @@ class VirtualTerminal {
   int cursorShape_ = 1;
   bool cursorBlink_ = true;
   bool altScreen_ = false;
+  int mouse_ = VTERM_PROP_MOUSE_NONE;
   std::string title_;
   std::string answers_;
 };

@@ -23,6 +23,7 @@ bool Digits(std::string_view s, std::size_t& i, int& value) {
 std::string TerminalProbe::Query(bool askCursorStyle) {
   std::string q;
   if (askCursorStyle) q += "\x1bP$q q\x1b\\";  // DECRQSS: the cursor style
+  q += "\x1b[?u";                              // the kitty keyboard protocol's flags
   q += "\x1b[2;1H\x1b[0mx\x1b[2b\x1b[6n";      // REP, then where the cursor is
   q += "\x1b[2;1H\x1b[2K";                     // and nothing left to see
   return q;
@@ -34,6 +35,16 @@ TerminalProbe::Match TerminalProbe::TakeAnswer() {
   const std::string_view b = buffer_;
   if (b.size() < 2) return b == "\x1b" ? Match::Partial : Match::None;
   std::size_t i = 2;
+  if (b[1] == '[' && b.size() > 2 && b[2] == '?') {  // CSI ? flags u
+    int flags = 0;
+    i = 3;
+    const bool f = Digits(b, i, flags);
+    if (i == b.size()) return Match::Partial;
+    if (!f || b[i] != 'u') return Match::None;
+    keyboardFlags_ = flags;
+    buffer_.erase(0, i + 1);
+    return Match::Taken;
+  }
   if (b[1] == '[') {  // CSI row ; col R
     int row = 0, col = 0;
     const bool r = Digits(b, i, row);

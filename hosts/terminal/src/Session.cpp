@@ -59,8 +59,10 @@ struct SignalState {
   termios raw{};
   termios savedOut{};  // the output terminal's, when it is another one
   termios rawOut{};
-  char restore[64] = {};
+  char restore[160] = {};
   std::size_t restoreSize = 0;
+  char setup[96] = {};  // what a continue writes: kSetup and the reporting turned on
+  std::size_t setupSize = 0;
   std::atomic<bool> wanted{false};        // a session is started (we own the terminal's modes)
   std::atomic<bool> active{false};        // the terminal is in our modes now
   std::atomic<bool> restoreShown{false};  // the last restore reached the terminal whole
@@ -207,7 +209,7 @@ void ReenterTerminal() {
   SetRawModes();
   // A terminal that took no output while stopped is still on our screen.
   const std::size_t skip = g_state.restoreShown.load() ? 0 : kEnterScreenSize;
-  WriteBounded(kSetup + skip, sizeof kSetup - 1 - skip);
+  WriteBounded(g_state.setup + skip, g_state.setupSize - skip);
   g_state.continued.store(true);
   Wake('c');
   errno = saved;
@@ -290,10 +292,28 @@ void UninstallAll() {
 
 }  // namespace
 
-std::string Session::SetupBytes() { return kSetup; }
+namespace {
 
-std::string Session::RestoreBytes(int cursorStyle) {
-  std::string s = kRestoreHead;
+std::string ReportingOn(const Session::Reporting& r) {
+  std::string s;
+  if (r.mouse != 0) s += "\x1b[?1006h\x1b[?" + std::to_string(r.mouse) + "h";
+  if (r.keyboardFlags != 0) s += "\x1b[>" + std::to_string(r.keyboardFlags) + "u";
+  return s;
+}
+
+std::string ReportingOff(const Session::Reporting& r) {
+  std::string s;
+  if (r.mouse != 0) s += "\x1b[?" + std::to_string(r.mouse) + "l\x1b[?1006l";
+  if (r.keyboardFlags != 0) s += "\x1b[<u";
+  return s;
+}
+
+}  // namespace
+
+std::string Session::SetupBytes(const Reporting& reporting) { return kSetup + ReportingOn(reporting); }
+
+std::string Session::RestoreBytes(int cursorStyle, const Reporting& reporting) {
+  std::string s = kRestoreHead + ReportingOff(reporting);
   if (cursorStyle >= 0 && cursorStyle <= 6) {
     s += "\x1b[";  // the user's own cursor style (DECSCUSR)
     s += static_cast<char>('0' + cursorStyle);
@@ -302,17 +322,46 @@ std::string Session::RestoreBytes(int cursorStyle) {
   return s + kRestoreTail;
 }
 
-void Session::SetCursorStyle(int style) {
-  if (!started_) return;
-  options_.cursorStyle = style;
-  const std::string restore = RestoreBytes(style);
+void Session::UpdateSignalBytes() {
+  const std::string restore = RestoreBytes(options_.cursorStyle, reporting_);
+  const std::string setup = SetupBytes(reporting_);
+  static_assert(sizeof g_state.restore >= 128 && sizeof g_state.setup >= 64);
+  if (restore.size() > sizeof g_state.restore || setup.size() > sizeof g_state.setup) return;
   // A signal's restore reads these bytes: none may come while they change.
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &previous);
   std::memcpy(g_state.restore, restore.data(), restore.size());
   g_state.restoreSize = restore.size();
+  std::memcpy(g_state.setup, setup.data(), setup.size());
+  g_state.setupSize = setup.size();
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void Session::SetCursorStyle(int style) {
+  if (!started_) return;
+  options_.cursorStyle = style;
+  UpdateSignalBytes();
+}
+
+void Session::SetReporting(const Reporting& r) {
+  if (!started_ || r == reporting_) return;
+  // From the old state to the new: what goes off, then what comes on.
+  std::string change;
+  if (r.mouse != reporting_.mouse) {
+    if (reporting_.mouse != 0) change += "\x1b[?" + std::to_string(reporting_.mouse) + "l";
+    if (r.mouse == 0) change += "\x1b[?1006l";
+    else change += (reporting_.mouse == 0 ? "\x1b[?1006h\x1b[?" : "\x1b[?") + std::to_string(r.mouse) + "h";
+  }
+  if (r.keyboardFlags != reporting_.keyboardFlags) {
+    if (reporting_.keyboardFlags != 0) change += "\x1b[<u";
+    if (r.keyboardFlags != 0) change += "\x1b[>" + std::to_string(r.keyboardFlags) + "u";
+  }
+  // The restore knows of it before the terminal does: a signal between
+  // the two turns off what may be on.
+  reporting_ = r;
+  UpdateSignalBytes();
+  Write(change);
 }
 
 Session::~Session() { Restore(); }
@@ -362,6 +411,7 @@ bool Session::Start(const Options& options, std::string& error) {
   termios rawOut = savedOut;
   rawOut.c_oflag &= ~static_cast<tcflag_t>(OPOST);
 
+  reporting_ = {};
   const std::string restore = RestoreBytes(options.cursorStyle);
   g_state.inFd = options.inFd;
   g_state.outFd = options.outFd;
@@ -378,6 +428,8 @@ bool Session::Start(const Options& options, std::string& error) {
   g_state.rawOut = rawOut;
   std::memcpy(g_state.restore, restore.data(), restore.size());
   g_state.restoreSize = restore.size();
+  std::memcpy(g_state.setup, kSetup, sizeof kSetup - 1);
+  g_state.setupSize = sizeof kSetup - 1;
   g_state.resized.store(false);
   g_state.continued.store(false);
   g_state.wanted.store(true);

@@ -32,6 +32,11 @@ void ShutdownAtExit() {
   if (TerminalHost* host = ActiveHost().exchange(nullptr)) host->Shutdown();
 }
 
+// The kitty keyboard protocol's flags the host asks for: keys told apart,
+// press, repeat and release, the shifted keys, every key as a sequence
+// (the modifier keys' own presses among them) and the text it types.
+constexpr int kKeyboardFlags = 1 | 2 | 4 | 8 | 16;
+
 std::uint64_t Micros(std::chrono::steady_clock::duration d) {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
 }
@@ -145,6 +150,7 @@ bool TerminalHost::EnsureStarted() {
   if (!session_.Size(rows, cols)) rows = 24, cols = 80;
   renderer_.SetTerminalSize(rows, cols);
   started_ = true;
+  ApplyReporting();
   if (options_.handleSignals) {
     static const bool registered = (std::atexit(ShutdownAtExit), true);
     (void)registered;
@@ -175,11 +181,26 @@ void TerminalHost::AskTerminal() {
   probe.Finish();
   earlyInput_ += probe.TakeInput();
   if (askStyle && probe.cursorStyle()) session_.SetCursorStyle(*probe.cursorStyle());
+  if (probe.keyboardFlags()) keyboardFlags_ = kKeyboardFlags;
   term::RenderOptions render = renderer_.options();
   // REP only where it was seen to work (and TERM does not rule it out): one
   // that drops it leaves stale text. No answer in time is no REP.
   render.features.repeat = render.features.repeat && probe.repeat();
   renderer_ = term::Renderer(render);
+}
+
+void TerminalHost::ApplyReporting() {
+  if (!started_) return;
+  session_.SetReporting({.mouse = mouseMode_, .keyboardFlags = keyboardFlags_});
+  keyboardProtocol_ = session_.reporting().keyboardFlags != 0;
+}
+
+void TerminalHost::MouseInUse(bool cursorShown) {
+  std::lock_guard lock(mutex_);
+  // Drags while the cursor is hidden (a program that draws its own), all
+  // motion while the driver's cursor shows where the pointer is.
+  mouseMode_ = cursorShown ? 1003 : 1002;
+  ApplyReporting();
 }
 
 void TerminalHost::Fail(const std::string& message, int status) {
@@ -240,6 +261,11 @@ void TerminalHost::Update(bool force, bool capped) {
       viewport_.Follow(display_, changes, renderer_.terminalRows(), renderer_.terminalCols(), now);
   frame_.clear();
   const term::FrameUse use = renderer_.Render(display_, view, phases.charsOn, phases.cursorOn, frame_);
+  shownView_ = renderer_.showingNotice() ? term::ViewRect{} : view;
+  shownDisplayRows_ = display_.rows;
+  shownDisplayCols_ = display_.cols;
+  shownTermRows_ = renderer_.terminalRows();
+  shownTermCols_ = renderer_.terminalCols();
   if (!frame_.empty()) {
     session_.Write(frame_);
     std::string error;
@@ -258,13 +284,17 @@ void TerminalHost::FeedInput(bool block) {
   {
     std::lock_guard lock(mutex_);
     early.swap(earlyInput_);
+    if (keyboardProtocol_ != decoderKitty_) {
+      decoderKitty_ = keyboardProtocol_;
+      decoder_.SetKeyboardProtocol(decoderKitty_);
+    }
   }
   if (!early.empty()) {
     // Keys typed while the host asked the terminal its questions.
     decoded_.clear();
     decoder_.Feed(early, Micros(Clock::now() - epoch_), decoded_);
-    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
-    if (!keys_.empty()) return;
+    Deliver();
+    if (!input_.empty()) return;
   }
   char buf[512];
   for (;;) {
@@ -292,9 +322,63 @@ void TerminalHost::FeedInput(bool block) {
     } else {
       decoder_.Expire(at, decoded_);
     }
-    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
-    if (!keys_.empty() || !block) return;
+    Deliver();
+    if (!input_.empty() || !block) return;
   }
+}
+
+void TerminalHost::Deliver() {
+  if (decoded_.empty()) return;
+  const auto give = [&](std::uint16_t held, std::optional<std::uint8_t> locks, bool always) {
+    if (!always && held == heldGiven_ && locks == locksGiven_) return;
+    heldGiven_ = held;
+    locksGiven_ = locks;
+    input_.push_back(pc::InputEvent::ModifierKeys(held, locks));
+  };
+  std::lock_guard lock(mutex_);
+  for (const term::TermInput& in : decoded_) {
+    switch (in.kind) {
+      case term::TermInput::Kind::Key:
+        give(in.held, in.locks, false);
+        input_.push_back(pc::InputEvent::KeyPress(in.key, in.held));
+        break;
+      case term::TermInput::Kind::Modifiers: give(in.held, in.locks, true); break;
+      case term::TermInput::Kind::Mouse: {
+        // A report on the indicator or beside the part shown points at no
+        // cell: dropped, but for a release, which must not leave a button down.
+        const term::MouseReport& m = in.mouse;
+        const auto cell =
+            CellShownAt(shownDisplayRows_, shownDisplayCols_, shownView_, shownTermRows_, shownTermCols_, m.row, m.col);
+        if (!cell && m.action != term::MouseReport::Action::Release) break;
+        if (!decoderKitty_) give(in.held, std::nullopt, false);
+        if (cell) {
+          input_.push_back(pc::InputEvent::PointerAtCell(static_cast<std::uint16_t>(cell->first),
+                                                         static_cast<std::uint16_t>(cell->second)));
+        }
+        // The terminal numbers the buttons left, middle, right.
+        constexpr pc::MouseButton kButtons[] = {pc::MouseButton::Left, pc::MouseButton::Middle, pc::MouseButton::Right};
+        if (m.action == term::MouseReport::Action::Press && m.button < 3) {
+          buttonsDown_ = static_cast<std::uint8_t>(buttonsDown_ | 1u << m.button);
+          input_.push_back(pc::InputEvent::ButtonDown(kButtons[m.button]));
+        } else if (m.action == term::MouseReport::Action::Release) {
+          // The older reports do not say which button came up: all of them.
+          for (std::uint8_t b = 0; b < 3; ++b) {
+            if ((m.button == b || m.button == 3) && (buttonsDown_ & 1u << b) != 0) {
+              buttonsDown_ = static_cast<std::uint8_t>(buttonsDown_ & ~(1u << b));
+              input_.push_back(pc::InputEvent::ButtonUp(kButtons[b]));
+            }
+          }
+        }
+        break;
+      }
+    }
+  }
+  decoded_.clear();
+}
+
+bool TerminalHost::HasKey() const {
+  return std::any_of(input_.begin(), input_.end(),
+                     [](const pc::InputEvent& e) { return e.kind == pc::InputEvent::Kind::Key; });
 }
 
 std::uint16_t TerminalHost::ReadKey() {
@@ -303,22 +387,25 @@ std::uint16_t TerminalHost::ReadKey() {
     std::lock_guard lock(mutex_);
     started = started_;
   }
-  if (started && keys_.empty()) FeedInput(false);  // keys typed or pasted already
+  if (started && !HasKey()) FeedInput(false);  // keys typed or pasted already
   {
     std::lock_guard lock(mutex_);
     // A program that is about to wait for the person must be seen first; one
     // that has keys to take (a paste) keeps to the frame rate.
-    Update(true, !keys_.empty());
-    if (keys_.empty()) activity_ = Activity::Reading;
+    Update(true, HasKey());
+    if (!HasKey()) activity_ = Activity::Reading;
   }
-  if (keys_.empty()) {
-    FeedInput(true);
+  if (!HasKey()) {
+    while (!HasKey()) FeedInput(true);
     std::lock_guard lock(mutex_);
     Resume();
   }
-  const std::uint16_t key = keys_.front();
-  keys_.pop_front();
-  return key;
+  // The first key; what came before it (the mouse) stays for TakeInput.
+  const auto key = std::find_if(input_.begin(), input_.end(),
+                                [](const pc::InputEvent& e) { return e.kind == pc::InputEvent::Kind::Key; });
+  const std::uint16_t word = key->key;
+  input_.erase(key);
+  return word;
 }
 
 std::optional<std::uint16_t> TerminalHost::PeekKey() {
@@ -326,9 +413,48 @@ std::optional<std::uint16_t> TerminalHost::PeekKey() {
     std::lock_guard lock(mutex_);
     Update(true, true);
   }
-  if (keys_.empty()) FeedInput(false);
-  if (keys_.empty()) return std::nullopt;
-  return keys_.front();
+  if (input_.empty()) FeedInput(false);
+  // Only a key that is next: the input before it comes first (TakeInput).
+  if (input_.empty() || input_.front().kind != pc::InputEvent::Kind::Key) return std::nullopt;
+  return input_.front().key;
+}
+
+std::optional<pc::InputEvent> TerminalHost::TakeInput() {
+  if (input_.empty()) {
+    bool started = false;
+    {
+      std::lock_guard lock(mutex_);
+      started = started_;
+    }
+    if (started) FeedInput(false);
+  }
+  if (input_.empty() || input_.front().kind == pc::InputEvent::Kind::Key) return std::nullopt;
+  const pc::InputEvent e = input_.front();
+  input_.pop_front();
+  return e;
+}
+
+std::optional<std::uint16_t> TerminalHost::AwaitInput() {
+  bool started = false;
+  {
+    std::lock_guard lock(mutex_);
+    started = started_;
+  }
+  if (started && input_.empty()) FeedInput(false);
+  {
+    std::lock_guard lock(mutex_);
+    Update(true, !input_.empty());
+    if (input_.empty()) activity_ = Activity::Reading;
+  }
+  if (input_.empty()) {
+    FeedInput(true);  // a key, or the mouse moving while the program waits for one
+    std::lock_guard lock(mutex_);
+    Resume();
+  }
+  if (input_.front().kind != pc::InputEvent::Kind::Key) return std::nullopt;
+  const std::uint16_t key = input_.front().key;
+  input_.pop_front();
+  return key;
 }
 
 void TerminalHost::Wait(std::uint32_t microseconds) {

@@ -195,4 +195,17 @@ ViewRect Viewport::Follow(const pc::Display& d, const Changes& changes, int term
   return view;
 }
 
+std::optional<std::pair<int, int>> CellShownAt(int displayRows, int displayCols, const ViewRect& view, int termRows,
+                                               int termCols, int row, int col) {
+  const bool whole = view.top == 0 && view.left == 0 && view.rows == displayRows && view.cols == displayCols;
+  const int blockRows = whole ? view.rows : view.rows + 1;
+  if (view.empty() || view.top < 0 || view.left < 0 || view.top + view.rows > displayRows ||
+      view.left + view.cols > displayCols || termRows < blockRows || termCols < view.cols)
+    return std::nullopt;
+  const int top = (termRows - blockRows) / 2 + (!whole && IndicatorOnTop(displayRows, view) ? 1 : 0);
+  const int r = row - top, c = col - (termCols - view.cols) / 2;
+  if (r < 0 || r >= view.rows || c < 0 || c >= view.cols) return std::nullopt;
+  return std::pair{view.top + r, view.left + c};
+}
+
 }  // namespace hosts::term

@@ -5,6 +5,8 @@
 //    only if the terminal repeated them. The row is erased again.
 //  - the user's cursor style (DECRQSS for DECSCUSR), to give back on exit
 //    when the host changes it.
+//  - does it have the kitty keyboard protocol (CSI ? u)? Only a terminal
+//    that answers gets asked for every key's press and release.
 // Pure: the host writes Query(), feeds what it reads until answered() or a
 // short time passes, then Finish()es. Bytes that are no answer (keys typed
 // meanwhile) are kept for the key decoder.
@@ -32,6 +34,8 @@ class TerminalProbe {
   bool repeat() const { return repeat_; }
   // The user's DECSCUSR style (0-6) when the terminal told it.
   std::optional<int> cursorStyle() const { return cursorStyle_; }
+  // The kitty keyboard protocol's flags now, when the terminal has it.
+  std::optional<int> keyboardFlags() const { return keyboardFlags_; }
   // The bytes read that were no answer, in order.
   std::string TakeInput() { return std::move(input_); }
 
@@ -44,6 +48,7 @@ class TerminalProbe {
   bool answered_ = false;
   bool repeat_ = false;
   std::optional<int> cursorStyle_;
+  std::optional<int> keyboardFlags_;
 };
 
 }  // namespace hosts::term

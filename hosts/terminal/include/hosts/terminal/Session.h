@@ -12,6 +12,15 @@
 
 namespace hosts::term {
 
+// What the terminal reports besides keys, turned on as the program comes to
+// need it; turned off while still on the alternate screen, whose keyboard
+// protocol state some terminals keep apart.
+struct TerminalReporting {
+  int mouse = 0;          // 0: none; 1002: buttons and drags, 1003: all motion (as SGR reports, 1006)
+  int keyboardFlags = 0;  // the kitty keyboard protocol's flags pushed (0: not pushed)
+  friend bool operator==(const TerminalReporting&, const TerminalReporting&) = default;
+};
+
 class Session {
  public:
   Session() = default;
@@ -39,6 +48,12 @@ class Session {
   // The cursor style to put back on restore, once the terminal has told it.
   void SetCursorStyle(int style);
 
+  // What the terminal reports besides keys (Reporting above): on at once
+  // and again after every continue, off in every restore.
+  using Reporting = TerminalReporting;
+  void SetReporting(const Reporting& reporting);
+  const Reporting& reporting() const { return reporting_; }
+
   // Writes all of `bytes`; false when the terminal is gone.
   bool Write(std::string_view bytes);
   // The terminal's size; false when it cannot be asked.
@@ -53,11 +68,15 @@ class Session {
   bool TakeContinued();
 
   // The bytes that set the terminal up and give it back, for tests.
-  static std::string SetupBytes();
-  static std::string RestoreBytes(int cursorStyle = -1);
+  static std::string SetupBytes(const TerminalReporting& reporting = {});
+  static std::string RestoreBytes(int cursorStyle = -1, const TerminalReporting& reporting = {});
 
  private:
+  // The bytes a signal's restore and a continue write, from the state now.
+  void UpdateSignalBytes();
+
   Options options_{};
+  Reporting reporting_{};
   bool started_ = false;
   int wake_[2] = {-1, -1};
 };

@@ -53,6 +53,9 @@ class TerminalHost : public pc::Host {
   void Attach(pc::PC* pc) override;
   std::uint16_t ReadKey() override;
   std::optional<std::uint16_t> PeekKey() override;
+  std::optional<pc::InputEvent> TakeInput() override;
+  std::optional<std::uint16_t> AwaitInput() override;
+  void MouseInUse(bool cursorShown) override;
   void Wait(std::uint32_t microseconds) override;
   std::uint64_t Now() override;
   [[noreturn]] void Exit(int status) override;
@@ -81,7 +84,15 @@ class TerminalHost : public pc::Host {
   bool EnsureStarted();
   // Asks the terminal what it can do (see Probe.h) and sets the renderer so.
   void AskTerminal();
+  // Reads and decodes what the terminal sent, into input_; `block`: until
+  // something comes.
   void FeedInput(bool block);
+  // The decoder's input as the PC's events: the modifiers when they change,
+  // mouse reports mapped to the cells they point at.
+  void Deliver();
+  bool HasKey() const;
+  // The terminal reports what the program needs now. Needs mutex_.
+  void ApplyReporting();
   [[noreturn]] void Fail(const std::string& message, int status);
 
   const TerminalOptions options_;
@@ -106,10 +117,22 @@ class TerminalHost : public pc::Host {
   term::Recording recording_;
   std::string earlyInput_;  // bytes read while asking the terminal, for the key decoder
 
-  // Keys: only the program's thread reads them.
+  // What the mouse reports need to be mapped: the last frame's layout.
+  term::ViewRect shownView_{};
+  int shownDisplayRows_ = 0, shownDisplayCols_ = 0, shownTermRows_ = 0, shownTermCols_ = 0;
+  int mouseMode_ = 0;              // the terminal's mouse reporting the program needs (Session::Reporting)
+  int keyboardFlags_ = 0;          // the kitty protocol's flags to ask for, once the terminal has it
+  bool keyboardProtocol_ = false;  // ... and asked for: the decoder is to know
+
+  // Input: only the program's thread reads it. Keys go out through
+  // ReadKey, the rest through TakeInput, in the order they came.
   term::KeyDecoder decoder_;
-  std::deque<std::uint16_t> keys_;
-  std::vector<std::uint16_t> decoded_;
+  bool decoderKitty_ = false;
+  std::deque<pc::InputEvent> input_;
+  std::vector<term::TermInput> decoded_;
+  std::uint16_t heldGiven_ = 0;
+  std::optional<std::uint8_t> locksGiven_;
+  std::uint8_t buttonsDown_ = 0;
 
   std::thread presenter_;
   std::atomic<bool> stop_{false};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "pc/Display.h"
 #include "pc/PC.h"
@@ -55,6 +56,13 @@ std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view
 // The indicator's row, as wide as the view: its text against the side that
 // hides columns when only one side does, else at the left.
 std::string IndicatorRow(int displayRows, int displayCols, const ViewRect& view);
+
+// The display cell (row, column) that terminal cell `row`, `col` shows, as
+// the renderer lays out the display or its part `view` on a terminal of
+// termRows x termCols (centred, the indicator on its edge); nullopt for the
+// indicator, the margins around and the notice of a terminal too small.
+std::optional<std::pair<int, int>> CellShownAt(int displayRows, int displayCols, const ViewRect& view, int termRows,
+                                               int termCols, int row, int col);
 
 class Viewport {
  public:
