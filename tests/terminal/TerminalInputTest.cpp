@@ -171,6 +171,8 @@ TEST(TerminalInput, KittyProtocolGivesAHeldShiftOnlyWhereTheTerminalAnswers) {
     }
     host.Shutdown();
     if (kitty) {
+      // The restore's last bytes, read by the pty's own thread.
+      ASSERT_TRUE(pty.WaitForOutput("\x1b[?1049l"));
       const std::string out = pty.output();
       const std::size_t push = out.find("\x1b[>31u"), pop = out.rfind("\x1b[<u"), leave = out.rfind("\x1b[?1049l");
       ASSERT_NE(pop, std::string::npos) << "turned off";
