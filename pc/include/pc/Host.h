@@ -39,6 +39,13 @@ class Host {
   // ReadKey.
   virtual std::optional<std::uint16_t> AwaitInput() { return ReadKey(); }
 
+  // The program has reset the mouse driver (INT 33h AX=0000h or 0021h), or
+  // has shown or hidden its cursor since: called after each such call, with
+  // whether the cursor is shown now. A host that must ask for the pointer's
+  // reports (a terminal, whose own text selection they take over) asks only
+  // from the first call on. Default: nothing.
+  virtual void MouseInUse(bool cursorShown) { (void)cursorShown; }
+
   // Blocks the program for `microseconds`.
   virtual void Wait(std::uint32_t microseconds) = 0;
 
