@@ -55,7 +55,7 @@ TEST(ConsoleMouse, RecordsGiveTheCellUnderThePointerAndTheButtonsThatChanged) {
   EXPECT_EQ(out[1].button, pc::MouseButton::Left);
   out.clear();
   mouse.Map({.row = 2, .col = 3, .buttons = buttons::kLeft | buttons::kRight}, part, out);  // no move
-  mouse.Map({.row = 2, .col = 3, .buttons = buttons::kRight | 0x00780000}, part, out);     // a wheel's turn
+  mouse.Map({.row = 2, .col = 3, .buttons = buttons::kRight | 0x00780000}, part, out);      // a wheel's turn
   mouse.Map({.row = 2, .col = 3, .buttons = buttons::kMiddle}, part, out);
   const std::vector<std::pair<Kind, pc::MouseButton>> expected = {{Kind::Press, pc::MouseButton::Right},
                                                                   {Kind::Release, pc::MouseButton::Left},

@@ -84,7 +84,15 @@ class WineChild {
   bool reaped_ = false;
 };
 
-bool RowHas(VirtualTerminal& vt, int row, const std::string& text) { return vt.Row(row).find(text) != std::string::npos; }
+std::string Repeat(const std::string& s, int n) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += s;
+  return all;
+}
+
+bool RowHas(VirtualTerminal& vt, int row, const std::string& text) {
+  return vt.Row(row).find(text) != std::string::npos;
+}
 
 bool Anywhere(VirtualTerminal& vt, const std::string& text) {
   for (int r = 0; r < vt.rows(); ++r)
@@ -109,11 +117,7 @@ TEST_F(ConsoleUnderWine, TheFirstPageInColourKeysTurnPagesAndEscEnds) {
   pty.With([](VirtualTerminal& vt) {
     EXPECT_TRUE(RowHas(vt, 10, "Cellvane Toolbox")) << vt.Row(10);
     EXPECT_TRUE(RowHas(vt, 12, "for Turbo Pascal 5.5")) << vt.Row(12);
-    EXPECT_EQ(vt.Row(0), "┌" + [] {
-      std::string line;
-      for (int i = 0; i < 78; ++i) line += "─";
-      return line;
-    }() + "┐");
+    EXPECT_EQ(vt.Row(0), "┌" + Repeat("─", 78) + "┐");
     // The frame white on blue: the attribute byte as the console's colours.
     const auto frame = vt.Cell(0, 0);
     EXPECT_EQ(frame.bgKind, 'i');

@@ -384,8 +384,8 @@ class ConsoleHost final : public pc::Host {
   void ShowCursor() {
     const pc::CursorView& c = display_.cursor;
     const unsigned percent = console::CursorPercent(display_);
-    const bool inView = c.row >= view_.top && c.row < view_.top + view_.rows && c.col >= view_.left &&
-                        c.col < view_.left + view_.cols;
+    const bool inView =
+        c.row >= view_.top && c.row < view_.top + view_.rows && c.col >= view_.left && c.col < view_.left + view_.cols;
     CONSOLE_CURSOR_INFO info{percent == 0 ? 25u : percent, percent != 0 && inView};
     ::SetConsoleCursorInfo(screen_, &info);
     if (info.bVisible)
