@@ -29,13 +29,16 @@ std::string Setting(const char* name, const char* fallback = "") {
 
 // The demo cross-built for Windows, or why there is none to run.
 struct Programs {
-  std::string wine, demo, missing;
+  std::string wine, demo, inputState, missing;
 };
 Programs Find() {
-  Programs p{Setting("VU_WINE", "/usr/lib/wine/wine64"), "", ""};
+  Programs p{Setting("VU_WINE", "/usr/lib/wine/wine64"), "", "", ""};
   const std::string build = Setting("VU_WINDOWS_BUILD");
   if (build.empty()) p.missing = "no Windows build named (VU_WINDOWS_BUILD; scripts/test-portable runs this)";
   else if (p.demo = build + "/VUDEMO/VUDEMO.exe"; !std::filesystem::exists(p.demo)) p.missing = "no " + p.demo;
+  else if (p.inputState = build + "/examples/input_state/example_input_state.exe";
+           !std::filesystem::exists(p.inputState))
+    p.missing = "no " + p.inputState;
   else if (::access(p.wine.c_str(), X_OK) != 0) p.missing = "no Wine at " + p.wine + " (Debian's wine64)";
   return p;
 }
@@ -43,7 +46,8 @@ Programs Find() {
 // The demo under Wine with the pty as its console.
 class WineChild {
  public:
-  WineChild(const Programs& p, TerminalPty& pty) {
+  WineChild(const Programs& p, TerminalPty& pty) : WineChild(p.wine, p.demo, pty) {}
+  WineChild(const std::string& wine, const std::string& program, TerminalPty& pty) {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setsid();
@@ -53,7 +57,7 @@ class WineChild {
       ::setenv("WINEDEBUG", "-all", 1);
       ::setenv("VUPC_SPEED", "0", 1);
       ::unsetenv("VUPC_HOST");
-      ::execl(p.wine.c_str(), p.wine.c_str(), p.demo.c_str(), static_cast<char*>(nullptr));
+      ::execl(wine.c_str(), wine.c_str(), program.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
@@ -161,6 +165,28 @@ TEST_F(ConsoleUnderWine, ASmallWindowShowsThePartThatFits) {
   });
   pty.Send("\x1b");
   EXPECT_EQ(demo.Status(), 1);
+}
+
+// What the terminal sends for a key, through Wine's console, as the BIOS
+// word the program reads (the example shows the last one). Wine marks no
+// key of a terminal as a grey one: its cursor keys are the keypad's.
+TEST_F(ConsoleUnderWine, KeysReachTheProgramAsTheBiosWords) {
+  TerminalPty pty({}, 25, 80);
+  WineChild example(programs_.wine, programs_.inputState, pty);
+  ASSERT_TRUE(pty.WaitUntil([](VirtualTerminal& vt) { return Anywhere(vt, "Last key"); }, kWineDeadlineMs))
+      << pty.output();
+  const struct {
+    const char* typed;
+    const char* word;
+  } keys[] = {{"\x1bOP", "3B00"},    {"a", "1E61"},      {"\x1b[1;2Q", "5500"},
+              {"\x1b[1;5C", "7400"}, {"\x1b[A", "4800"}, {"\x1bx", "2D00"}};
+  for (const auto& key : keys) {
+    pty.Send(key.typed);
+    const std::string shown = std::string("Last key                ") + key.word;
+    EXPECT_TRUE(pty.WaitUntil([&](VirtualTerminal& vt) { return Anywhere(vt, shown); }, 10'000)) << key.word;
+  }
+  pty.Send("\x1b");
+  EXPECT_EQ(example.Status(), 0);
 }
 
 }  // namespace
