@@ -1,7 +1,7 @@
 // The one place that decides how a program's PC is shown on Windows:
 // VUPC_HOST names the host (headless: screen tests driven by VUPC_KEYS,
-// VUPC_SNAPSHOTS, VUPC_EXPECT and VUPC_PNG). The console host, which
-// terminal (the default) will name, is not there yet.
+// VUPC_SNAPSHOTS, VUPC_EXPECT and VUPC_PNG) or terminal, the default: the
+// console the program runs in.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "ScriptedHost.h"
 #include "adapter/ExitStatus.h"
+#include "hosts/console/ConsoleHost.h"
 #include "machine/ProgramMachine.h"
 #include "pc/SettingValue.h"
 
@@ -17,10 +18,7 @@ std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   const std::string_view name = setting ? setting : "";
   if (name == "headless") return hosts::MakeScriptedHost();
   const std::string shown = pc::QuotedSetting(name);
-  if (name.empty() || name == "terminal") {
-    std::fprintf(stderr, "VUPC_HOST: the console host is not built yet (VUPC_HOST=headless runs screen tests)\n");
-    std::exit(adapter::kExitNoTerminal);
-  }
+  if (name.empty() || name == "terminal") return hosts::MakeConsoleHost();
   if (name == "window") {
     std::fprintf(stderr, "VUPC_HOST: the window host is not built for Windows (terminal or headless)\n");
   } else {
