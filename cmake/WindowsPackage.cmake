@@ -22,6 +22,7 @@ set(vu_installed
   pictures_raster vuscreen_raster raster
   pictures_fonts vuscreen_fonts fonts
   pictures_png vuscreen_png png
+  pictures_gif vuscreen_gif gif
   pictures_text vuscreen_text text
   machine_program vuscreen_program machine_program
   machine_testing vuscreen_testing machine_testing)
