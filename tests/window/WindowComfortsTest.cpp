@@ -92,13 +92,20 @@ class WindowComforts : public testing::Test {
     WaitFor(*window, [&](const Image& shown) { return ShowsAt(shown, picture_, 720, 400, 0, 0); });
     return *window;
   }
-  // Waits up to 20 s for the window to show what `ok` wants; the last capture.
-  Image WaitFor(Window w, const std::function<bool(const Image&)>& ok) {
+  // Waits up to 20 s for the window to show what `ok` wants; the last
+  // capture. With VU_WINDOW_SHOTS=dir, what it showed is kept there as `name`.
+  Image WaitFor(Window w, const std::function<bool(const Image&)>& ok, const char* name = nullptr) {
     Image shown;
     const auto end = Clock::now() + 20s;
     while (Clock::now() < end) {
       shown = x_->Capture(w);
-      if (shown.width > 0 && ok(shown)) return shown;
+      if (shown.width > 0 && ok(shown)) {
+        std::string ignored;
+        if (const char* dir = std::getenv("VU_WINDOW_SHOTS"); dir && name) {
+          hosts::WritePng(shown, (fs::path(dir) / name).string(), ignored);
+        }
+        return shown;
+      }
       ::usleep(20'000);
     }
     std::string ignored;
@@ -133,9 +140,12 @@ TEST_F(WindowComforts, AltEnterFillsTheScreenAndGivesItBackWithoutTheProgramSeei
   ASSERT_TRUE(w);
   x_->Press(XK_Return, {XK_Alt_L});
   // The screen is 1920x1200: scale 2 (the height allows 3), centred on black.
-  WaitFor(w, [&](const Image& shown) {
-    return shown.width == 1920 && shown.height == 1200 && ShowsAt(shown, picture_, 1440, 800, 240, 200);
-  });
+  WaitFor(
+      w,
+      [&](const Image& shown) {
+        return shown.width == 1920 && shown.height == 1200 && ShowsAt(shown, picture_, 1440, 800, 240, 200);
+      },
+      "window-fullscreen.png");
   x_->Press(XK_Return, {XK_Alt_L});
   WaitFor(w, [&](const Image& shown) { return shown.width == 720 && ShowsAt(shown, picture_, 720, 400, 0, 0); });
   EXPECT_EQ(EndEcho(*echo), "011B\n");
@@ -147,7 +157,9 @@ TEST_F(WindowComforts, CtrlF5WritesThePictureAndWithShiftAsShownNeverOverwriting
   const Window w = StartEcho(echo);
   ASSERT_TRUE(w);
   x_->Resize(w, 1600, 1000);  // shown at scale 2
-  WaitFor(w, [&](const Image& shown) { return shown.width == 1600 && ShowsAt(shown, picture_, 1440, 800, 80, 100); });
+  WaitFor(
+      w, [&](const Image& shown) { return shown.width == 1600 && ShowsAt(shown, picture_, 1440, 800, 80, 100); },
+      "window-before-screenshot.png");
   x_->Press(XK_F5, {XK_Control_L});
   const fs::path plain = dir_ / "window_key_echo-0002.png";
   ASSERT_TRUE(Eventually([&] { return fs::exists(plain); })) << "no " << plain;
@@ -195,7 +207,8 @@ TEST_F(WindowComforts, ADragCopiesTheCellsTextAndEscClearsItUnseenByTheProgram) 
       }
     }
   }
-  WaitFor(w, [&](const Image& shown) { return shown == selected; });
+  WaitFor(
+      w, [&](const Image& shown) { return shown == selected; }, "window-selection.png");
   EXPECT_TRUE(Eventually([&] { return Clipboard() == "eys\n"; })) << Clipboard();
   x_->Press(XK_Escape);  // clears the selection; the program goes on
   WaitFor(w, [&](const Image& shown) { return shown == picture_; });
@@ -223,7 +236,9 @@ TEST_F(WindowComforts, AWindowSmallerThanThePictureShowsAllOfIt) {
   const Window w = StartEcho(echo);
   ASSERT_TRUE(w);
   x_->Resize(w, 600, 300);  // 3/4 of the picture's height: 540x300, centred
-  WaitFor(w, [&](const Image& shown) { return shown.width == 600 && ShowsAt(shown, picture_, 540, 300, 30, 0); });
+  WaitFor(
+      w, [&](const Image& shown) { return shown.width == 600 && ShowsAt(shown, picture_, 540, 300, 30, 0); },
+      "window-600x300.png");
   EndEcho(*echo);
 }
 
