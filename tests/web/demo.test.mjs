@@ -35,7 +35,7 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     await page.close();
   });
 
-  test('the screen is scaled by the largest whole number that fits the window', async () => {
+  test('the screen is scaled by the largest whole number that fits the window, and down to fit a smaller one', async () => {
     const page = await h.open(browser, server, '', { width: 1600, height: 1000 });
     await h.prompt(page, 1);
     // The canvas stays 720x400; what the page shows of it grows by whole steps.
@@ -51,8 +51,12 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     await shown(2160, 1200);
     await page.setViewportSize({ width: 1601, height: 1001 });  // centring would fall on half pixels
     await shown(1440, 800);
-    await page.setViewportSize({ width: 600, height: 300 });  // smaller than the screen: no smaller than 1
-    await shown(720, 400);
+    await page.setViewportSize({ width: 600, height: 300 });  // smaller than the screen: scaled down to fit
+    await page.waitForFunction(() => {
+      const c = document.getElementById('screen'), stage = c.parentElement;
+      const room = Math.min(stage.clientWidth / 720, stage.clientHeight / 400);
+      return room < 1 && c.clientWidth === Math.floor(720 * room) && c.clientHeight === Math.floor(400 * room);
+    }, null, { timeout: 5000 });
     await page.close();
   });
 
@@ -125,7 +129,7 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     assert.equal(s.status, 1);
     assert.equal(s.keyReads, 2);
     assert.match(s.text, /^[ \n]*$/);
-    assert.match(await page.locator('#status').textContent(), /ended with exit status 1/);
+    assert.equal(await page.locator('#status').textContent(), 'VUDEMO has ended, with a status of its own. [exit status 1]');
     assert.deepEqual(page.errors, []);
     if (hasReference) {
       const shot = await h.capture(page);
@@ -203,7 +207,7 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     const s = await h.ended(page);
     assert.equal(s.status, 0);
     assert.match(s.text, /^[ \n]*$/);  // the screen it left, drawn before the end
-    assert.match(await page.locator('#status').textContent(), /example_menu has ended with exit status 0/);
+    assert.equal(await page.locator('#status').textContent(), 'example_menu has ended normally. [exit status 0]');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -212,7 +216,10 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
     const page = await h.open(browser, server, '?adapter=ega&rows=50');
     const s = await h.ended(page);
     assert.equal(s.status, 78);
-    assert.match(await page.locator('#output').textContent(), /50/);
+    // In the address's words, not the PC's settings.
+    assert.equal(await page.locator('#output').textContent(),
+      "The page's address asks for adapter=ega&rows=50, but 50 rows need a VGA\n");
+    assert.match(await page.locator('#status').textContent(), /could not start: .* \[exit status 78\]$/);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -223,8 +230,8 @@ describe('the demo on its web page', { skip: why ?? false }, () => {
       const s = await h.ended(page);
       assert.equal(s.status, 78, speed);
       assert.equal(await page.locator('#output').textContent(),
-        `VUPC_SPEED: not a speed "${speed}" (a number such as 2 or 0.5; 0: no waiting)\n`);
-      assert.match(await page.locator('#status').textContent(), /has ended with exit status 78/);
+        `speed: not a speed "${speed}" (a number such as 2 or 0.5; 0: no waiting)\n`);
+      assert.match(await page.locator('#status').textContent(), /\[exit status 78\]$/);
       assert.deepEqual(page.errors, []);
       await page.close();
     }

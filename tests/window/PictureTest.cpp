@@ -10,13 +10,42 @@ using hosts::window::Fit;
 using hosts::window::Placement;
 using hosts::window::Rect;
 
-TEST(WindowPicture, WholeScalesCentredInTheWindow) {
-  EXPECT_EQ(Fit(720, 400, 720, 400), (Placement{1, 0, 0}));
-  EXPECT_EQ(Fit(720, 400, 1440, 800), (Placement{2, 0, 0}));
-  EXPECT_EQ(Fit(720, 400, 1600, 1000), (Placement{2, 80, 100}));  // letterboxed
-  EXPECT_EQ(Fit(720, 400, 2200, 810), (Placement{2, 380, 5}));    // the height decides
-  EXPECT_EQ(Fit(720, 400, 500, 300), (Placement{1, 0, 0}));       // too small: the top left shows
-  EXPECT_EQ(Fit(0, 0, 500, 300), (Placement{1, 0, 0}));
+TEST(WindowPicture, WholeScalesCentredInTheWindowAndSmallerWindowsShowAllOfIt) {
+  struct Case {
+    unsigned ww, wh;
+    Placement at;
+  };
+  for (const Case& c : {
+           Case{720, 400, {1, 0, 0, 720, 400}},
+           Case{1440, 800, {2, 0, 0, 1440, 800}},
+           Case{1600, 1000, {2, 80, 100, 1440, 800}},  // letterboxed
+           Case{2200, 810, {2, 380, 5, 1440, 800}},    // the height decides
+           Case{600, 300, {0, 30, 0, 540, 300}},       // too small: scaled down, the height decides
+           Case{360, 400, {0, 0, 100, 360, 200}},      // ... the width decides
+           Case{1, 1, {0, 0, 0, 1, 1}},
+       }) {
+    EXPECT_EQ(Fit(720, 400, c.ww, c.wh), c.at) << c.ww << "x" << c.wh;
+  }
+  EXPECT_EQ(Fit(0, 0, 500, 300), (Placement{1, 0, 0, 0, 0}));
+}
+
+TEST(WindowPicture, ScaledDownEachDotIsTheNearestOfThePicture) {
+  Image a;
+  a.width = 4, a.height = 2;
+  for (std::uint8_t i = 0; i < 8; ++i) a.rgb.insert(a.rgb.end(), {i, i, i});
+  std::vector<std::uint8_t> out;
+  hosts::window::ScaleTo(a, 2, 1, out);
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{0, 0, 0, 2, 2, 2}));
+  hosts::window::ScaleTo(a, 8, 4, out);  // up: the same as whole scaling
+  std::vector<std::uint8_t> whole;
+  hosts::window::ScaleRect(a, {0, 0, 4, 2}, 2, whole);
+  EXPECT_EQ(out, whole);
+  Image cut = a;
+  cut.rgb.resize(3);
+  hosts::window::ScaleTo(cut, 2, 1, out);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(hosts::window::DotAt(-1, 540, 720), -1);
+  EXPECT_EQ(hosts::window::DotAt(539, 540, 720), 718);
 }
 
 TEST(WindowPicture, OnlyTheChangedRectangleIsSent) {
