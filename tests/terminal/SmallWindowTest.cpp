@@ -257,7 +257,9 @@ int ShownFrom(const VirtualTerminal& vt, const Golden& g) {
     const ViewRect view{first, 0, shown, 80};
     const int top = IndicatorOnTop(g.rows, view) ? 1 : 0;
     if (!ShowsRows(vt, g, first, shown, top)) continue;
-    if (vt.Row(top == 1 ? 0 : shown) != Utf8(IndicatorRow(g.rows, 80, view)) ||
+    // A terminal that does not grow (this one) gets the wheel's hint soon.
+    const std::string bar = vt.Row(top == 1 ? 0 : shown);
+    if ((bar != Utf8(IndicatorRow(g.rows, 80, view)) && bar != Utf8(IndicatorRow(g.rows, 80, view, "wheel scrolls"))) ||
         !vt.Cell(top == 1 ? 0 : shown, 0).reverse)
       continue;
     return first;
