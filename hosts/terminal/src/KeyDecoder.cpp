@@ -327,7 +327,9 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
   }
   // rxvt ends Shift+Ins..PgDn and its other ~ keys with $, a byte that is
   // otherwise an intermediate: taken as one, it would swallow the next key.
-  const bool rxvtShift = second == '[' && paramsEnd > paramsStart && i < in.size() && in[i] == '$';
+  // Not after a private marker: CSI ? mode ; state $ y is a DECRQM answer.
+  const bool rxvtShift = second == '[' && paramsEnd > paramsStart && in[paramsStart] >= '0' && in[paramsStart] <= '9' &&
+                         i < in.size() && in[i] == '$';
   while (!rxvtShift && i < in.size() && i < kLongest && IsIntermediate(static_cast<std::uint8_t>(in[i]))) ++i;
   if (i >= kLongest) {
     used = i;
