@@ -224,8 +224,8 @@ TEST(KeyDecoder, KeysCarryTheirModifiers) {
   for (const auto& c : cases) EXPECT_EQ(DecodeAll(c.bytes), Inputs{c.want}) << Printable(c.bytes);
 }
 
-// Mouse reports, complete or cut anywhere, are reports, never keys; those
-// of buttons the driver lacks (the wheel) are nothing.
+// Mouse reports, complete or cut anywhere, are reports, never keys; the
+// wheel's notches are their own; buttons past the wheel's are nothing.
 TEST(KeyDecoder, MouseReportsAreNeverKeys) {
   using A = MouseReport::Action;
   using namespace pc::held;
@@ -239,7 +239,10 @@ TEST(KeyDecoder, MouseReportsAreNeverKeys) {
       {"\x1b[<35;80;25M", {MouseIn(A::Motion, 3, 24, 79)}},
       {"\x1b[<17;3;4M", {MouseIn(A::Press, 1, 3, 2, kCtrlLeft)}},
       {"\x1b[<4;300;200M", {MouseIn(A::Press, 0, 199, 299, kShiftLeft)}},
-      {"\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<128;1;1M", {}},
+      {"\x1b[<64;1;1M\x1b[<65;2;3M\x1b[<128;1;1M", {MouseIn(A::WheelUp, 3, 0, 0), MouseIn(A::WheelDown, 3, 2, 1)}},
+      {"\x1b[<66;1;1M\x1b[<71;1;1M\x1b[<64;1;1m\x1b[<96;1;1M",
+       {MouseIn(A::WheelLeft, 3, 0, 0), MouseIn(A::WheelRight, 3, 0, 0, kShiftLeft)}},
+      {"\x1b[M`!!\x1b[Ma!!", {MouseIn(A::WheelUp, 3, 0, 0), MouseIn(A::WheelDown, 3, 0, 0)}},
       {"\x1b[<0;0;1M\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<0;1;1x", {}},
       {"\x1b[M !!", {MouseIn(A::Press, 0, 0, 0)}},
       {"\x1b[M#\xff\xfe", {MouseIn(A::Release, 3, 221, 222)}},

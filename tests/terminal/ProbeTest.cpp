@@ -2,6 +2,7 @@
 // change the cursor, the user's cursor style): seen from the terminal's side.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "AdapterView.h"
@@ -86,7 +87,7 @@ TEST(TerminalProbe, AnswersNeverReachTheProgramAsKeysNotEvenLateOnes) {
   pc::PC pc(pc::MachineConfig{}, host);
   host.Flush();
   // Answers after the host stopped waiting, between keys typed.
-  pty.Send("a\x1b[2;4R\x1bP1$r2 q\x1b\\b\x1b[2;2R\x1bP0$r\x1b\\c");
+  pty.Send("a\x1b[2;4R\x1bP1$r2 q\x1b\\b\x1b[2;2R\x1bP0$r\x1b\\\x1b[?1036;2$yc");
   EXPECT_EQ(host.ReadKey(), 0x1E61);
   EXPECT_EQ(host.ReadKey(), 0x3062);
   EXPECT_EQ(host.ReadKey(), 0x2E63);
@@ -99,7 +100,8 @@ TEST(TerminalProbe, AnswersNeverReachTheProgramAsKeysNotEvenLateOnes) {
 TEST(TerminalProbe, AnswersInTwoReadsAreTakenWholeAndNeverInput) {
   struct Answer {
     std::string bytes;
-    bool repeat;  // the cursor moved on past the repeated cells
+    bool repeat;                             // the cursor moved on past the repeated cells
+    std::optional<int> meta = std::nullopt;  // what DECRQM said of mode 1036
   };
   const Answer answers[] = {
       {"\x1b[2;4R", true},
@@ -109,6 +111,9 @@ TEST(TerminalProbe, AnswersInTwoReadsAreTakenWholeAndNeverInput) {
       {"\x1b[24;80R", false},
       {"\x1bP1$r2 q\x1b\\\x1b[2;4R", true},
       {"\x1bP0$r\x1b\\\x1b[2;2R", false},
+      {"\x1b[?1036;2$y\x1b[2;4R", true, 2},
+      {"\x1b[?0u\x1b[?1036;0$y\x1b[2;2R", false, 0},
+      {"\x1b[?1000;2$y\x1b[2;2R", false},  // another mode's: taken, said nothing of Meta
   };
   for (const Answer& a : answers) {
     const std::string bytes = "ab" + a.bytes + "c";
@@ -120,6 +125,7 @@ TEST(TerminalProbe, AnswersInTwoReadsAreTakenWholeAndNeverInput) {
       probe.Finish();
       EXPECT_TRUE(probe.answered());
       EXPECT_EQ(probe.repeat(), a.repeat);
+      EXPECT_EQ(probe.metaEscape(), a.meta);
       EXPECT_EQ(probe.TakeInput(), "abc");
     }
   }

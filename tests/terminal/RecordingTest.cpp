@@ -17,6 +17,7 @@
 #include "ChildProcess.h"
 #include "VirtualTerminal.h"
 #include "hosts/terminal/Recording.h"
+#include "hosts/terminal/Session.h"
 
 namespace {
 
@@ -77,9 +78,10 @@ TEST(Recording, PlayedBackItEndsOnTheProgramsLastScreen) {
   child.Send("q");
   ASSERT_EQ(ExitStatus(child.Wait()), 3);
 
-  // What the terminal itself showed last before it was given back.
+  // What the terminal itself showed last before it was given back (which
+  // clears it, should it have no alternate screen).
   const std::string& output = child.output();
-  const auto leave = output.rfind("\x1b[?1049l");
+  const auto leave = output.rfind(hosts::term::Session::RestoreBytes());
   ASSERT_NE(leave, std::string::npos);
   VirtualTerminal live(30, 100);
   live.Feed(std::string_view(output).substr(0, leave));

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -257,7 +258,9 @@ int ShownFrom(const VirtualTerminal& vt, const Golden& g) {
     const ViewRect view{first, 0, shown, 80};
     const int top = IndicatorOnTop(g.rows, view) ? 1 : 0;
     if (!ShowsRows(vt, g, first, shown, top)) continue;
-    if (vt.Row(top == 1 ? 0 : shown) != Utf8(IndicatorRow(g.rows, 80, view)) ||
+    // A terminal that does not grow (this one) gets the wheel's hint soon.
+    const std::string bar = vt.Row(top == 1 ? 0 : shown);
+    if ((bar != Utf8(IndicatorRow(g.rows, 80, view)) && bar != Utf8(IndicatorRow(g.rows, 80, view, "wheel scrolls"))) ||
         !vt.Cell(top == 1 ? 0 : shown, 0).reverse)
       continue;
     return first;
@@ -265,18 +268,36 @@ int ShownFrom(const VirtualTerminal& vt, const Golden& g) {
   return -1;
 }
 
+// The demo in a pty with a terminal on its far side; one that `grows` does
+// as it is asked (CSI 8 ; rows ; cols t), as xterm does, others ignore it.
 class DemoPty {
  public:
-  explicit DemoPty(unsigned short rows)
+  explicit DemoPty(unsigned short rows, bool grows = false)
       : child_(VUDEMO_BINARY, {{"VUPC_HOST", "terminal"}, {"VUPC_COLORS", "16"}, {"VUPC_SPEED", "0"}},
                {.rows = rows, .cols = 80}),
-        vt_(rows, 80) {}
+        vt_(rows, 80),
+        grows_(grows) {}
   // Feeds the terminal until `done` holds; false at the deadline.
   template <typename F>
   bool Until(F&& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(hosts::testing::kDeadlineMs);
     for (;;) {
-      vt_.Feed(std::string_view(child_.output()).substr(fed_));
+      const std::string_view fresh = std::string_view(child_.output()).substr(fed_);
+      // Up to the end of a size request, so that what follows it is drawn on
+      // the terminal at its new size.
+      const std::size_t ask = grows_ ? fresh.find("\x1b[8;") : std::string_view::npos;
+      const std::size_t stop = ask == std::string_view::npos ? std::string_view::npos : fresh.find('t', ask);
+      if (stop != std::string_view::npos) {
+        vt_.Feed(fresh.substr(0, stop + 1));
+        fed_ += stop + 1;
+        unsigned short rows = 0, cols = 0;
+        if (std::sscanf(std::string(fresh.substr(ask, stop + 1 - ask)).c_str(), "\x1b[8;%hu;%hut", &rows, &cols) == 2) {
+          vt_.Resize(rows, cols);
+          child_.Resize(rows, cols);
+        }
+        continue;
+      }
+      vt_.Feed(fresh);
       fed_ = child_.output().size();
       if (done(vt_)) return true;
       if (std::chrono::steady_clock::now() > end) return false;
@@ -294,6 +315,7 @@ class DemoPty {
  private:
   hosts::testing::PtyChild child_;
   VirtualTerminal vt_;
+  bool grows_;
   std::size_t fed_ = 0;
 };
 
@@ -344,6 +366,75 @@ TEST(SmallWindow, TheDemoRunsToItsEndInAn80x24PtyWithEveryPromptInView) {
   const int status = pty.child().Wait();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// --- a screen taller than the terminal: grown, or moved with the wheel -------
+
+// Whether the terminal shows golden screen `g` at its prompt (on row
+// `promptRow`, 1-based, lit): all of it, centred, where the terminal holds
+// it, else a part with the prompt in it.
+bool AtPrompt(const VirtualTerminal& vt, const Golden& g, int promptRow) {
+  int top = 0, first = 0;
+  if (vt.rows() >= g.rows) {
+    top = (vt.rows() - g.rows) / 2;
+    if (!ShowsRows(vt, g, 0, g.rows, top)) return false;
+  } else {
+    first = ShownFrom(vt, g);
+    if (first < 0 || promptRow - 1 < first || promptRow - 1 >= first + vt.rows() - 1) return false;
+    top = IndicatorOnTop(g.rows, ViewRect{first, 0, vt.rows() - 1, 80}) ? 1 : 0;
+  }
+  return vt.Row(promptRow - 1 - first + top).find(" Press any key... ") != std::string::npos;
+}
+
+// Takes the demo from its start to the prompt of screen `name`.
+::testing::AssertionResult ToPrompt(DemoPty& pty, std::string_view name) {
+  for (const auto& [screen, row] : kPrompts) {
+    const Golden g = LoadGolden(screen);
+    const int promptRow = row;
+    if (!pty.Until([&](const VirtualTerminal& vt) { return AtPrompt(vt, g, promptRow); }))
+      return ::testing::AssertionFailure() << "never at the prompt of " << screen;
+    if (screen == name) return ::testing::AssertionSuccess();
+    pty.child().Send("\r");
+  }
+  return ::testing::AssertionFailure() << "no screen " << name;
+}
+
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+TEST(TallScreen, ATerminalThatGrowsShowsTheFontPageWholeAndIsGivenItsSizeBack) {
+  DemoPty pty(24, true);
+  ASSERT_TRUE(ToPrompt(pty, "21-font"));
+  EXPECT_EQ(pty.vt().rows(), 50);
+  pty.child().Send("\x1b");  // Esc at a prompt ends the demo
+  EXPECT_EQ(ExitStatus(pty.child().Wait()), 1);
+  EXPECT_TRUE(pty.Until([](const VirtualTerminal& vt) { return vt.rows() == 24 && vt.cols() == 80; }))
+      << "the terminal is left at " << pty.vt().cols() << "x" << pty.vt().rows();
+}
+
+TEST(TallScreen, OneThatDoesNotGrowSaysTheWheelMovesTheViewAndTheWheelDoes) {
+  DemoPty pty(24);
+  ASSERT_TRUE(ToPrompt(pty, "21-font"));
+  const Golden g = LoadGolden("21-font");
+  int first = -1;
+  const auto hinted = [](const VirtualTerminal& vt) {
+    return vt.Row(0).find("wheel scrolls") != std::string::npos ||
+           vt.Row(vt.rows() - 1).find("wheel scrolls") != std::string::npos;
+  };
+  ASSERT_TRUE(pty.Until([&](const VirtualTerminal& vt) {
+    first = ShownFrom(vt, g);
+    return first > 0 && hinted(vt) && vt.mouse() != VTERM_PROP_MOUSE_NONE;
+  })) << "no wheel in the indicator: "
+      << pty.vt().Row(0) << " / " << pty.vt().Row(23);
+  // Two notches up, one down, as the terminal reports them (SGR).
+  const int prompt = first;
+  pty.child().Send("\x1b[<64;40;10M\x1b[<64;40;10M");
+  EXPECT_TRUE(pty.Until([&](const VirtualTerminal& vt) { return ShownFrom(vt, g) == prompt - 6 && hinted(vt); }));
+  pty.child().Send("\x1b[<65;40;10M");
+  EXPECT_TRUE(pty.Until([&](const VirtualTerminal& vt) { return ShownFrom(vt, g) == prompt - 3; }));
+  pty.child().Send("\x1b");
+  EXPECT_EQ(ExitStatus(pty.child().Wait()), 1);
+  EXPECT_TRUE(pty.Until([](const VirtualTerminal& vt) { return vt.mouse() == VTERM_PROP_MOUSE_NONE; }))
+      << "the mouse reporting is left on";
 }
 
 }  // namespace

@@ -202,11 +202,14 @@ TEST(TerminalHost, NowIsLocalTimeOfDay) {
 
 namespace {
 
-// GNU screen ignores the alternate screen by default: what the program showed
-// last stays after it ends, so the last screen must have been drawn, however
-// soon after its last write the program ends.
-TEST(TerminalHost, TheLastScreenIsDrawnBeforeTheTerminalIsGivenBack) {
+// GNU screen ignores the alternate screen by default: the end is left
+// cleared in the terminal's default colours, with the cursor shown, so the
+// shell writes on a clean screen, not in patches over the program's last
+// one. The last screen is still drawn first, however soon after its last
+// write the program ends (a recording ends on it).
+TEST(TerminalHost, WithoutAnAlternateScreenTheEndIsClearedInDefaultColours) {
   for (const bool exit : {false, true}) {
+    SCOPED_TRACE(exit ? "exit" : "normal end");
     hosts::testing::TerminalPty pty({.answers = true, .repeat = true, .altScreen = false});
     hosts::TerminalHost host(OptionsFor(pty.slave()));
     pc::Display last;
@@ -214,7 +217,7 @@ TEST(TerminalHost, TheLastScreenIsDrawnBeforeTheTerminalIsGivenBack) {
       pc::PC pc(pc::MachineConfig{}, host);
       for (unsigned i = 0; i < 2000; ++i) pc.WriteWord(0xB800, static_cast<std::uint16_t>(i * 2), VisibleCell(i));
       host.Flush();
-      // The last page: cleared, one word left, at once followed by the end.
+      // The last page: black, one word left, at once followed by the end.
       for (unsigned i = 0; i < 2000; ++i) pc.WriteWord(0xB800, static_cast<std::uint16_t>(i * 2), 0x0F20);
       pc.WriteWord(0xB800, 0, 0x0F42);
       last = pc.Snapshot();
@@ -222,7 +225,20 @@ TEST(TerminalHost, TheLastScreenIsDrawnBeforeTheTerminalIsGivenBack) {
     }                             // the normal end: the PC goes away
     const std::string restore = hosts::term::Session::RestoreBytes();
     ASSERT_TRUE(pty.WaitForOutput(restore));
-    EXPECT_EQ(WaitUntilShown(pty, last), "") << (exit ? "exit" : "normal end");
+    std::string before = pty.output();
+    before.resize(before.rfind(restore));
+    EXPECT_EQ(FirstDifference(before, last), "");
+    const std::string left = pty.With([](VirtualTerminal& vt) -> std::string {
+      for (int r = 0; r < vt.rows(); ++r) {
+        for (int c = 0; c < vt.cols(); ++c) {
+          const hosts::testing::TermCell cell = vt.Cell(r, c);
+          if (cell.ch != U' ' || cell.fgKind != 'd' || cell.bgKind != 'd' || cell.reverse)
+            return "row " + std::to_string(r) + " col " + std::to_string(c) + " is not a default blank";
+        }
+      }
+      return vt.cursorVisible() ? "" : "no cursor";
+    });
+    EXPECT_EQ(left, "");
   }
 }
 

@@ -182,4 +182,25 @@ TEST(TerminalInput, KittyProtocolGivesAHeldShiftOnlyWhereTheTerminalAnswers) {
   }
 }
 
+// xterm by default sends Alt+letter as the letter with its high bit set,
+// which no one can tell from a typed character: where the terminal says the
+// mode is off, Meta is made to send ESC, so Alt+A is Alt+A, and the mode is
+// off again once the terminal is given back.
+TEST(TerminalInput, AltLetterArrivesAsAltWhereMetaWasOffAndTheModeIsPutBack) {
+  hosts::testing::TerminalPty pty({.metaMode = true});
+  hosts::TerminalHost host(OptionsFor(pty.slave()));
+  {
+    pc::PC pc(pc::MachineConfig{}, host);
+    pc.WriteWord(0xB800, 0, 0x1E21);
+    host.Flush();
+    ASSERT_TRUE(pty.WaitForOutput("\x1b[?1036h"));
+    pty.TypeAlt('a');
+    pty.TypeAlt('x');
+    EXPECT_EQ(ReadKey(pc), 0x1E00) << "Alt+A";
+    EXPECT_EQ(ReadKey(pc), 0x2D00) << "Alt+X";
+  }
+  host.Shutdown();
+  EXPECT_FALSE(pty.metaSendsEscape()) << "as the user had it";
+}
+
 }  // namespace

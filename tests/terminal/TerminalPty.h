@@ -1,7 +1,7 @@
 // A pty whose far side is a terminal emulator (libvterm): what the host
 // writes is shown on it, and its answers to questions go back, as a real
 // terminal's do. It can also be a terminal that knows no REP, or one that
-// answers nothing.
+// answers nothing, or xterm's keyboard as it sends Alt (Meta) with a key.
 #pragma once
 
 #include <poll.h>
@@ -29,6 +29,9 @@ class TerminalPty {
     bool repeat = true;          // takes REP; without, REP is dropped as such terminals do
     bool altScreen = true;       // has an alternate screen
     bool kittyKeyboard = false;  // answers the kitty keyboard protocol's query (CSI ? u) with its flags
+    // Knows xterm's mode 1036 (Meta sends ESC), off at first: Alt+letter is
+    // the letter with its high bit set until the mode is on (TypeAlt).
+    bool metaMode = false;
   };
 
   explicit TerminalPty(Kind kind, int rows = 25, int cols = 80) : kind_(kind), vt_(rows, cols, kind.altScreen) {
@@ -49,6 +52,19 @@ class TerminalPty {
   int slave() const { return slave_; }
   // Types (or answers) `bytes` as the terminal's keyboard would.
   void Send(std::string_view bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
+
+  // Alt with `letter` as this terminal sends it: ESC and the letter while
+  // Meta sends ESC, else (xterm's default) the letter plus 80h, in UTF-8.
+  void TypeAlt(char letter) {
+    const auto high = static_cast<unsigned char>(letter | 0x80);
+    if (metaSendsEscape()) Send(std::string("\x1b") + letter);
+    else Send(std::string{static_cast<char>(0xC0 | high >> 6), static_cast<char>(0x80 | (high & 0x3F))});
+  }
+  // Whether Meta sends ESC now (mode 1036 as the host left it).
+  bool metaSendsEscape() {
+    std::lock_guard lock(mutex_);
+    return metaOn_;
+  }
 
   // Everything the host wrote, as written.
   std::string output() {
@@ -104,6 +120,7 @@ class TerminalPty {
         pending_.append(buf, static_cast<std::size_t>(n));
         vt_.Feed(TakeShown());
         answers = vt_.TakeAnswers();
+        if (kind_.metaMode) Meta(answers);
         // The emulator knows nothing of the kitty protocol: its answer to
         // the query, with the flags pushed now.
         for (std::size_t at; kind_.kittyKeyboard && (at = wire_.find("\x1b[?u", asked_)) != std::string::npos;) {
@@ -113,6 +130,18 @@ class TerminalPty {
       }
       if (kind_.answers && !answers.empty()) Send(answers);
     }
+  }
+  // Mode 1036 as the host sets and resets it, and DECRQM's answer for it
+  // instead of the emulator's "not known".
+  void Meta(std::string& answers) {
+    for (std::size_t at; (at = wire_.find("\x1b[?1036", metaSeen_)) != std::string::npos && at + 7 < wire_.size();) {
+      metaSeen_ = at + 1;
+      const char how = wire_[at + 7];
+      if (how == 'h' || how == 'l') metaOn_ = how == 'h';
+    }
+    const std::string unknown = "\x1b[?1036;0$y";
+    if (const std::size_t at = answers.find(unknown); at != std::string::npos)
+      answers.replace(at, unknown.size(), metaOn_ ? "\x1b[?1036;1$y" : "\x1b[?1036;2$y");
   }
   // The bytes of pending_ the emulator is to see: all, or for a terminal
   // without REP all but the REPs (a REP cut off at the end waits).
@@ -151,7 +180,9 @@ class TerminalPty {
   std::mutex mutex_;
   VirtualTerminal vt_;
   std::string wire_, pending_;
-  std::size_t asked_ = 0;  // where the next kitty query is looked for
+  std::size_t asked_ = 0;     // where the next kitty query is looked for
+  std::size_t metaSeen_ = 0;  // where the next mode 1036 change is looked for
+  bool metaOn_ = false;
 };
 
 }  // namespace hosts::testing

@@ -42,6 +42,7 @@ class Clocked {
     return Now(d, Changes{ViewRect{}, c.written}, rows, cols, Viewport::kSettleUs);
   }
   const Viewport& viewport() const { return v_; }
+  void Scroll(int rows, int cols) { v_.Scroll(rows, cols); }
   std::uint64_t time() const { return t_; }
 
  private:
@@ -222,6 +223,45 @@ TEST(Viewport, TheIndicatorTakesTheWidestFormThatFitsExactly) {
   // A part of 67 columns: the long form is exactly as wide, no padding.
   EXPECT_EQ(IndicatorRow(25, 80, {0, 0, 23, 67}),
             " \x19 2 rows below, \x1a 13 columns right hidden; the screen needs 80x25 ");
+}
+
+// The wheel: the view goes where the user puts it, within the screen, and
+// stays there, past a pause and with the cursor out of it, until the
+// program changes the screen or moves the cursor.
+TEST(Viewport, TheViewStaysWhereTheUserMovedItUntilTheProgramDoesSomething) {
+  Clocked v;
+  const pc::Display d = BlankScreen(50);
+  const Changes prompt = Written(49 * 80 + 30, 49 * 80 + 47);
+  const Changes still{ViewRect{}, prompt.written};
+  EXPECT_EQ(v.Settled(d, prompt, 24, 80).top, 27);
+  v.Scroll(-3, 0);
+  EXPECT_EQ(v.Now(d, still, 24, 80).top, 24);
+  v.Scroll(-100, 0);
+  EXPECT_EQ(v.Now(d, still, 24, 80).top, 0);
+  v.Scroll(3, 0);
+  EXPECT_EQ(v.Now(d, still, 24, 80, Viewport::kMaxHoldUs).top, 3) << "back from the edge at once, and kept";
+  const pc::Display cursor = WithCursor(d, 49, 0);
+  EXPECT_EQ(v.Now(cursor, still, 24, 80).top, 27) << "the cursor moved";
+  v.Scroll(-3, 0);
+  EXPECT_EQ(v.Now(cursor, still, 24, 80, Viewport::kMaxHoldUs).top, 24) << "the cursor stayed";
+  EXPECT_EQ(v.Settled(cursor, Changed(49, 0, 1, 80), 24, 80).top, 27) << "the program wrote";
+}
+
+// The wheel's hint is kept in the shorter forms, before the longer words.
+TEST(Viewport, TheIndicatorKeepsTheHintWhereItFits) {
+  const ViewRect view{27, 0, 23, 80};
+  EXPECT_EQ(IndicatorText(50, 80, view, 80, "wheel scrolls"),
+            " \x18 27 rows above hidden; the screen needs 80x50; wheel scrolls ");
+  EXPECT_EQ(IndicatorText(50, 80, view, 40, "wheel scrolls"),
+            " \x18"
+            "27 hidden; needs 80x50; wheel scrolls ");
+  EXPECT_EQ(IndicatorText(50, 80, view, 20, "wheel scrolls"),
+            " \x18"
+            "27; wheel scrolls");
+  EXPECT_EQ(IndicatorText(50, 80, view, 16, "wheel scrolls"),
+            " \x18"
+            "27 needs 80x50")
+      << "no room: without it";
 }
 
 }  // namespace

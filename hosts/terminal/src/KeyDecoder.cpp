@@ -69,20 +69,28 @@ bool IsIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
 bool IsFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
 // A mouse button code (SGR's, or the older form's less 32): the report, or
-// nullopt for the wheel and the buttons past the third, which the driver
-// does not have.
+// nullopt for the buttons past the third and the wheel's (nonexistent)
+// releases.
 std::optional<TermInput> MouseInput(int code, bool release, int col, int row) {
-  if (code < 0 || (code & (64 | 128)) != 0 || col < 1 || row < 1) return std::nullopt;
+  if (code < 0 || (code & 128) != 0 || col < 1 || row < 1) return std::nullopt;
   TermInput in{.kind = TermInput::Kind::Mouse};
   in.held = HeldFor(Mods{(code & 4) != 0, (code & 8) != 0, (code & 16) != 0});
+  in.mouse.row = row - 1;
+  in.mouse.col = col - 1;
+  if ((code & 64) != 0) {  // the wheel: 64 up, 65 down, 66 left, 67 right
+    if (release || (code & 32) != 0) return std::nullopt;
+    constexpr MouseReport::Action kWheel[] = {MouseReport::Action::WheelUp, MouseReport::Action::WheelDown,
+                                              MouseReport::Action::WheelLeft, MouseReport::Action::WheelRight};
+    in.mouse.action = kWheel[code & 3];
+    in.mouse.button = 3;
+    return in;
+  }
   in.mouse.button = static_cast<std::uint8_t>(code & 3);
   in.mouse.action = (code & 32) != 0 ? MouseReport::Action::Motion
                     : release        ? MouseReport::Action::Release
                                      : MouseReport::Action::Press;
   if (in.mouse.action == MouseReport::Action::Press && in.mouse.button == 3)
     in.mouse.action = MouseReport::Action::Release;
-  in.mouse.row = row - 1;
-  in.mouse.col = col - 1;
   return in;
 }
 
@@ -319,7 +327,9 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view in, std::size_t& used
   }
   // rxvt ends Shift+Ins..PgDn and its other ~ keys with $, a byte that is
   // otherwise an intermediate: taken as one, it would swallow the next key.
-  const bool rxvtShift = second == '[' && paramsEnd > paramsStart && i < in.size() && in[i] == '$';
+  // Not after a private marker: CSI ? mode ; state $ y is a DECRQM answer.
+  const bool rxvtShift = second == '[' && paramsEnd > paramsStart && in[paramsStart] >= '0' && in[paramsStart] <= '9' &&
+                         i < in.size() && in[i] == '$';
   while (!rxvtShift && i < in.size() && i < kLongest && IsIntermediate(static_cast<std::uint8_t>(in[i]))) ++i;
   if (i >= kLongest) {
     used = i;

@@ -10,6 +10,7 @@ namespace {
 // cursor is then at column 4, or at column 2 where REP is not known. Row 2,
 // so that the answer CSI 2 ; n R is never a key (F3's first parameter is 1).
 constexpr int kProbeRow = 2, kColumnWithRep = 4;
+constexpr int kMetaMode = 1036;
 
 bool Digits(std::string_view s, std::size_t& i, int& value) {
   const std::size_t start = i;
@@ -24,6 +25,7 @@ std::string TerminalProbe::Query(bool askCursorStyle) {
   std::string q;
   if (askCursorStyle) q += "\x1bP$q q\x1b\\";  // DECRQSS: the cursor style
   q += "\x1b[?u";                              // the kitty keyboard protocol's flags
+  q += "\x1b[?1036$p";                         // DECRQM: does Meta send ESC (xterm's mode 1036)?
   q += "\x1b[2;1H\x1b[0mx\x1b[2b\x1b[6n";      // REP, then where the cursor is
   q += "\x1b[2;1H\x1b[2K";                     // and nothing left to see
   return q;
@@ -35,14 +37,25 @@ TerminalProbe::Match TerminalProbe::TakeAnswer() {
   const std::string_view b = buffer_;
   if (b.size() < 2) return b == "\x1b" ? Match::Partial : Match::None;
   std::size_t i = 2;
-  if (b[1] == '[' && b.size() > 2 && b[2] == '?') {  // CSI ? flags u
-    int flags = 0;
+  if (b[1] == '[' && b.size() > 2 && b[2] == '?') {  // CSI ? flags u, or CSI ? mode ; state $ y
+    int value = 0;
     i = 3;
-    const bool f = Digits(b, i, flags);
+    const bool f = Digits(b, i, value);
     if (i == b.size()) return Match::Partial;
-    if (!f || b[i] != 'u') return Match::None;
-    keyboardFlags_ = flags;
-    buffer_.erase(0, i + 1);
+    if (f && b[i] == 'u') {
+      keyboardFlags_ = value;
+      buffer_.erase(0, i + 1);
+      return Match::Taken;
+    }
+    if (!f || b[i++] != ';') return Match::None;
+    int state = 0;
+    const bool st = Digits(b, i, state);
+    if (i == b.size()) return Match::Partial;
+    if (!st || b[i] != '$') return Match::None;
+    if (i + 1 == b.size()) return Match::Partial;
+    if (b[i + 1] != 'y') return Match::None;
+    if (value == kMetaMode) metaEscape_ = state;
+    buffer_.erase(0, i + 2);
     return Match::Taken;
   }
   if (b[1] == '[') {  // CSI row ; col R

@@ -32,9 +32,10 @@ constexpr std::size_t kEnterScreenSize = 8;
 static_assert(kSetup[kEnterScreenSize - 1] == 'h' && kSetup[kEnterScreenSize] == '\x1b');
 // CAN first: it ends any control sequence a frame was cut off in.
 constexpr char kRestoreHead[] =
-    "\x18\x1b[0m"  // colours and attributes
-    "\x1b[r"       // no scroll region
-    "\x1b(B"       // ASCII in G0 (a frame may end in the DEC special graphics)
+    "\x18\x1b[0m"    // colours and attributes
+    "\x1b[r"         // no scroll region
+    "\x1b[H\x1b[2J"  // cleared in the default colours (seen only without an alternate screen)
+    "\x1b(B"         // ASCII in G0 (a frame may end in the DEC special graphics)
     "\x1b[?2004l";
 constexpr char kRestoreTail[] =
     "\x1b[?25h"     // cursor visible
@@ -295,7 +296,7 @@ void UninstallAll() {
 namespace {
 
 std::string ReportingOn(const Session::Reporting& r) {
-  std::string s;
+  std::string s = r.metaEscape ? "\x1b[?1036h" : "";
   if (r.mouse != 0) s += "\x1b[?1006h\x1b[?" + std::to_string(r.mouse) + "h";
   if (r.keyboardFlags != 0) s += "\x1b[>" + std::to_string(r.keyboardFlags) + "u";
   return s;
@@ -305,6 +306,7 @@ std::string ReportingOff(const Session::Reporting& r) {
   std::string s;
   if (r.mouse != 0) s += "\x1b[?" + std::to_string(r.mouse) + "l\x1b[?1006l";
   if (r.keyboardFlags != 0) s += "\x1b[<u";
+  if (r.metaEscape) s += "\x1b[?1036l";
   return s;
 }
 
@@ -312,18 +314,20 @@ std::string ReportingOff(const Session::Reporting& r) {
 
 std::string Session::SetupBytes(const Reporting& reporting) { return kSetup + ReportingOn(reporting); }
 
-std::string Session::RestoreBytes(int cursorStyle, const Reporting& reporting) {
+std::string Session::RestoreBytes(int cursorStyle, const Reporting& reporting, int rows, int cols) {
   std::string s = kRestoreHead + ReportingOff(reporting);
   if (cursorStyle >= 0 && cursorStyle <= 6) {
     s += "\x1b[";  // the user's own cursor style (DECSCUSR)
     s += static_cast<char>('0' + cursorStyle);
     s += " q";
   }
+  if (rows > 0 && cols > 0 && rows <= 9999 && cols <= 9999)
+    s += "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";  // the size it had
   return s + kRestoreTail;
 }
 
 void Session::UpdateSignalBytes() {
-  const std::string restore = RestoreBytes(options_.cursorStyle, reporting_);
+  const std::string restore = RestoreBytes(options_.cursorStyle, reporting_, sizeRows_, sizeCols_);
   const std::string setup = SetupBytes(reporting_);
   static_assert(sizeof g_state.restore >= 128 && sizeof g_state.setup >= 64);
   if (restore.size() > sizeof g_state.restore || setup.size() > sizeof g_state.setup) return;
@@ -344,6 +348,13 @@ void Session::SetCursorStyle(int style) {
   UpdateSignalBytes();
 }
 
+void Session::GiveSizeBack(int rows, int cols) {
+  if (!started_) return;
+  sizeRows_ = rows;
+  sizeCols_ = cols;
+  UpdateSignalBytes();
+}
+
 void Session::SetReporting(const Reporting& r) {
   if (!started_ || r == reporting_) return;
   // From the old state to the new: what goes off, then what comes on.
@@ -357,6 +368,7 @@ void Session::SetReporting(const Reporting& r) {
     if (reporting_.keyboardFlags != 0) change += "\x1b[<u";
     if (r.keyboardFlags != 0) change += "\x1b[>" + std::to_string(r.keyboardFlags) + "u";
   }
+  if (r.metaEscape != reporting_.metaEscape) change += r.metaEscape ? "\x1b[?1036h" : "\x1b[?1036l";
   // The restore knows of it before the terminal does: a signal between
   // the two turns off what may be on.
   reporting_ = r;
@@ -412,6 +424,7 @@ bool Session::Start(const Options& options, std::string& error) {
   rawOut.c_oflag &= ~static_cast<tcflag_t>(OPOST);
 
   reporting_ = {};
+  sizeRows_ = sizeCols_ = 0;
   const std::string restore = RestoreBytes(options.cursorStyle);
   g_state.inFd = options.inFd;
   g_state.outFd = options.outFd;

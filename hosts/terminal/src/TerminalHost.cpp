@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "SelfPipe.h"
 #include "adapter/ExitStatus.h"
@@ -36,6 +37,9 @@ void ShutdownAtExit() {
 // press, repeat and release, the shifted keys, every key as a sequence
 // (the modifier keys' own presses among them) and the text it types.
 constexpr int kKeyboardFlags = 1 | 2 | 4 | 8 | 16;
+
+// The terminal's mouse reporting of button presses, wheel notches among them.
+constexpr int kWheelOnly = 1000;
 
 std::uint64_t Micros(std::chrono::steady_clock::duration d) {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
@@ -107,6 +111,7 @@ int TerminalHost::PresenterSleepMs() {
   std::optional<std::uint64_t> due;
   if (pc::PC* pc = pc_.load()) due = pacer_.NextBlink(pc->adapter(), now);
   if (const auto pan = viewport_.Deadline()) due = due ? std::min(*due, *pan) : *pan;
+  if (const auto wheel = WheelDeadline()) due = due ? std::min(*due, *wheel) : *wheel;
   presenterResting_ = true;
   if (!due) return -1;
   if (*due <= now) return 0;
@@ -182,6 +187,10 @@ void TerminalHost::AskTerminal() {
   earlyInput_ += probe.TakeInput();
   if (askStyle && probe.cursorStyle()) session_.SetCursorStyle(*probe.cursorStyle());
   if (probe.keyboardFlags()) keyboardFlags_ = kKeyboardFlags;
+  // Only where the terminal knows the mode and has it off: it is turned off
+  // again at the end, which would be wrong for a user who had it on.
+  constexpr int kModeReset = 2;
+  metaEscape_ = probe.metaEscape() == kModeReset;
   term::RenderOptions render = renderer_.options();
   // REP only where it was seen to work (and TERM does not rule it out): one
   // that drops it leaves stale text. No answer in time is no REP.
@@ -191,7 +200,9 @@ void TerminalHost::AskTerminal() {
 
 void TerminalHost::ApplyReporting() {
   if (!started_) return;
-  session_.SetReporting({.mouse = mouseMode_, .keyboardFlags = keyboardFlags_});
+  // The wheel's reports only while the program has not the mouse itself.
+  const int mouse = mouseMode_ != 0 ? mouseMode_ : wheel_ ? kWheelOnly : 0;
+  session_.SetReporting({.mouse = mouse, .keyboardFlags = keyboardFlags_, .metaEscape = metaEscape_});
   keyboardProtocol_ = session_.reporting().keyboardFlags != 0;
 }
 
@@ -200,6 +211,37 @@ void TerminalHost::MouseInUse(bool cursorShown) {
   // Drags while the cursor is hidden (a program that draws its own), all
   // motion while the driver's cursor shows where the pointer is.
   mouseMode_ = cursorShown ? 1003 : 1002;
+  if (wheel_) {  // the wheel is no longer the host's: the indicator says no more of it
+    wheel_ = false;
+    renderer_.SetIndicatorHint({});
+    redraw_ = true;
+  }
+  ApplyReporting();
+}
+
+std::optional<std::uint64_t> TerminalHost::WheelDeadline() const {
+  if (wheel_ || mouseMode_ != 0 || !haveDisplay_) return std::nullopt;
+  return growth_.Deadline(ScreenSize(), {renderer_.terminalRows(), renderer_.terminalCols()});
+}
+
+term::TerminalSize TerminalHost::ScreenSize() const {
+  return display_.text ? term::TerminalSize{display_.rows, display_.cols} : term::TerminalSize{};
+}
+
+void TerminalHost::FitScreen(std::uint64_t now) {
+  const term::TerminalSize need = ScreenSize();
+  const term::TerminalSize have{renderer_.terminalRows(), renderer_.terminalCols()};
+  if (const auto ask = growth_.Ask(need, have, now)) {
+    // The restore knows the size to give back before the terminal is asked.
+    session_.GiveSizeBack(growth_.original()->rows, growth_.original()->cols);
+    session_.Write("\x1b[8;" + std::to_string(ask->rows) + ";" + std::to_string(ask->cols) + "t");
+  }
+  // A part of the screen to move about (not the notice of a terminal too small).
+  const bool part = !term::ViewSize(need.rows, need.cols, have.rows, have.cols).empty();
+  const bool wheel = mouseMode_ == 0 && part && growth_.WheelNeeded(need, have, now);
+  if (wheel == wheel_) return;
+  wheel_ = wheel;
+  renderer_.SetIndicatorHint(wheel ? "wheel scrolls" : "");
   ApplyReporting();
 }
 
@@ -226,12 +268,16 @@ void TerminalHost::Update(bool force, bool capped) {
   bool dirty = !haveDisplay_ || version != shownVersion_;
   if (session_.TakeContinued()) {
     renderer_.Invalidate();
+    growth_.Forget();  // the restore gave the terminal its size back
     dirty = true;
   }
   if (session_.TakeResized()) {
     int rows = 0, cols = 0;
     if (session_.Size(rows, cols)) {
       renderer_.SetTerminalSize(rows, cols);
+      growth_.Resized({rows, cols});
+      const auto back = growth_.original();
+      session_.GiveSizeBack(back ? back->rows : 0, back ? back->cols : 0);
       std::string error;
       if (!recording_.Resize(cols, rows, error)) Fail(error, adapter::kExitCannotWriteScreen);
     }
@@ -243,6 +289,8 @@ void TerminalHost::Update(bool force, bool capped) {
   if (pacer_.held() || pacer_.BlinkChanged(phases)) dirty = true;
   // The part of a small terminal follows the program once it pauses.
   if (const auto pan = viewport_.Deadline(); pan && now >= *pan) dirty = true;
+  if (const auto wheel = WheelDeadline(); wheel && now >= *wheel) dirty = true;
+  if (std::exchange(redraw_, false)) dirty = true;
   if (!dirty) return;
   if (!pacer_.MayDraw(now, capped && haveDisplay_)) {
     pacer_.Hold();  // the presenter draws it when the interval is over
@@ -257,6 +305,7 @@ void TerminalHost::Update(bool force, bool capped) {
     haveDisplay_ = true;
   }
   changes.written = pc->LastWritten();
+  FitScreen(now);
   const term::ViewRect view =
       viewport_.Follow(display_, changes, renderer_.terminalRows(), renderer_.terminalCols(), now);
   frame_.clear();
@@ -337,6 +386,11 @@ void TerminalHost::Deliver() {
   };
   std::lock_guard lock(mutex_);
   for (const term::TermInput& in : decoded_) {
+    if (in.kind == term::TermInput::Kind::Mouse && mouseMode_ == 0) {
+      // The program does not use the mouse: the reports are the wheel's, for the view.
+      if (wheel_) redraw_ = ScrollView(in.mouse.action) || redraw_;
+      continue;
+    }
     switch (in.kind) {
       case term::TermInput::Kind::Key:
         give(in.held, in.locks, false);
@@ -347,6 +401,7 @@ void TerminalHost::Deliver() {
         // A report on the indicator or beside the part shown points at no
         // cell: dropped, but for a release, which must not leave a button down.
         const term::MouseReport& m = in.mouse;
+        if (m.action >= term::MouseReport::Action::WheelUp) break;  // the PC's mouse has no wheel
         const auto cell =
             CellShownAt(shownDisplayRows_, shownDisplayCols_, shownView_, shownTermRows_, shownTermCols_, m.row, m.col);
         if (!cell && m.action != term::MouseReport::Action::Release) break;
@@ -374,6 +429,20 @@ void TerminalHost::Deliver() {
     }
   }
   decoded_.clear();
+  if (redraw_) Update(true, false);  // at once: the user is turning the wheel
+}
+
+bool TerminalHost::ScrollView(term::MouseReport::Action action) {
+  // Three rows a notch, as terminals scroll their own history.
+  constexpr int kRowsPerNotch = 3, kColsPerNotch = 8;
+  using A = term::MouseReport::Action;
+  switch (action) {
+    case A::WheelUp: viewport_.Scroll(-kRowsPerNotch, 0); return true;
+    case A::WheelDown: viewport_.Scroll(kRowsPerNotch, 0); return true;
+    case A::WheelLeft: viewport_.Scroll(0, -kColsPerNotch); return true;
+    case A::WheelRight: viewport_.Scroll(0, kColsPerNotch); return true;
+    default: return false;
+  }
 }
 
 bool TerminalHost::HasKey() const {

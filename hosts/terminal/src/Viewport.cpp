@@ -90,7 +90,7 @@ bool IndicatorOnTop(int displayRows, const ViewRect& view) {
   return view.top > 0 && view.top + view.rows >= displayRows;
 }
 
-std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view, int width) {
+std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view, int width, const std::string& hint) {
   constexpr char kUp = 0x18, kDown = 0x19, kRight = 0x1A, kLeft = 0x1B;  // CP437 arrows
   const int above = view.top, below = displayRows - view.top - view.rows;
   const int leftOf = view.left, rightOf = displayCols - view.left - view.cols;
@@ -110,10 +110,21 @@ std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view
     return s;
   };
   const std::string size = std::to_string(displayCols) + "x" + std::to_string(displayRows);
+  const std::string forms[] = {
+      " " + join(longParts, ", ") + " hidden; the screen needs " + size,
+      " " + join(shortParts, " ") + " hidden; the screen needs " + size,
+      " " + join(shortParts, " ") + " hidden; needs " + size,
+  };
+  // The hint matters more than the longer words: every form with it first.
+  if (!hint.empty()) {
+    for (const std::string& form : forms) {
+      if (const std::string text = form + "; " + hint + " "; static_cast<int>(text.size()) <= width) return text;
+    }
+    if (const std::string text = " " + join(shortParts, " ") + "; " + hint; static_cast<int>(text.size()) <= width)
+      return text;
+  }
   for (const std::string& text :
-       {" " + join(longParts, ", ") + " hidden; the screen needs " + size + " ",
-        " " + join(shortParts, " ") + " hidden; the screen needs " + size + " ",
-        " " + join(shortParts, " ") + " hidden; needs " + size + " ", " " + join(shortParts, " ") + " needs " + size}) {
+       {forms[0] + " ", forms[1] + " ", forms[2] + " ", " " + join(shortParts, " ") + " needs " + size}) {
     if (static_cast<int>(text.size()) <= width) return text;
   }
   return std::string(" ") + join(shortParts, " ").substr(0, static_cast<std::size_t>(std::max(0, width - 1)));
@@ -124,16 +135,30 @@ std::optional<std::uint64_t> Viewport::Deadline() const {
   return std::min(lastActivity_ + kSettleUs, firstActivity_ + kMaxHoldUs);
 }
 
-std::string IndicatorRow(int displayRows, int displayCols, const ViewRect& view) {
-  const std::string text = IndicatorText(displayRows, displayCols, view, view.cols);
+std::string IndicatorRow(int displayRows, int displayCols, const ViewRect& view, const std::string& hint) {
+  const std::string text = IndicatorText(displayRows, displayCols, view, view.cols, hint);
   const auto width = static_cast<std::size_t>(std::max(view.cols, 0));
   const bool right = view.left == 0 && view.left + view.cols < displayCols;
   std::string row(width - std::min(width, text.size()), ' ');
   return right ? row + text : text + row;
 }
 
+void Viewport::Scroll(int rows, int cols) {
+  // Within the screen last followed, so that moving past an edge and back
+  // moves at once.
+  top_ = std::clamp(top_ + rows, 0, std::max(0, displayRows_ - rows_));
+  left_ = std::clamp(left_ + cols, 0, std::max(0, displayCols_ - cols_));
+  userPlaced_ = true;
+  pending_ = false;
+  changed_ = ViewRect{};
+}
+
 ViewRect Viewport::Follow(const pc::Display& d, const Changes& changes, int termRows, int termCols, std::uint64_t now) {
+  const bool cursorMoved =
+      d.cursor.visible != cursor_.visible || d.cursor.row != cursor_.row || d.cursor.col != cursor_.col;
+  cursor_ = d.cursor;
   if (!changes.changed.empty() || changes.written != written_) {
+    userPlaced_ = false;
     if (!pending_) firstActivity_ = now;
     pending_ = true;
     lastActivity_ = now;
@@ -141,6 +166,8 @@ ViewRect Viewport::Follow(const pc::Display& d, const Changes& changes, int term
     written_ = changes.written;
   }
   const int rows = d.text ? d.rows : 0, cols = d.text ? d.cols : 0;
+  displayRows_ = rows;
+  displayCols_ = cols;
   ViewRect view = ViewSize(rows, cols, termRows, termCols);
   if (view.empty() || (view.rows == rows && view.cols == cols)) {
     pending_ = false;  // nothing to follow; what was written last stays known
@@ -153,9 +180,11 @@ ViewRect Viewport::Follow(const pc::Display& d, const Changes& changes, int term
   const bool resized = view.rows != rows_ || view.cols != cols_;
   rows_ = view.rows;
   cols_ = view.cols;
+  if (cursorMoved || resized) userPlaced_ = false;
   const bool cursor = d.cursor.visible && d.cursor.row < rows && d.cursor.col < cols;
   const auto due = Deadline();
-  if (!cursor && !resized && !(due && now >= *due)) {  // the program is still at it: stay
+  // The program is still at it, or the user put the view where it is: stay.
+  if (userPlaced_ || (!cursor && !resized && !(due && now >= *due))) {
     top_ = std::clamp(top_, 0, rows - view.rows);
     left_ = std::clamp(left_, 0, cols - view.cols);
     view.top = top_;

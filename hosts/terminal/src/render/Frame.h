@@ -26,6 +26,7 @@ class Renderer::Frame {
   RenderOptions options_;
   int termRows_ = 0, termCols_ = 0;
   bool notice_ = false;
+  std::string indicatorHint_;  // Renderer::SetIndicatorHint
 
  private:
   // What the terminal shows and where its cursor and pen are: what drawing

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Frame.h"
@@ -286,7 +287,7 @@ FrameUse Renderer::Frame::Render(const pc::Display& d, const ViewRect& view, boo
   part_.cursor.col = static_cast<std::uint8_t>(std::max(col, 0));
   const bool onTop = IndicatorOnTop(d.rows, view);
   const int top = blockTop + (onTop ? 1 : 0);
-  const std::string bar = IndicatorRow(d.rows, d.cols, view);
+  const std::string bar = IndicatorRow(d.rows, d.cols, view, indicatorHint_);
   return RenderAt(part_, top, left, onTop ? top - 1 : top + view.rows, bar, blinkOn, cursorOn, out);
 }
 
@@ -532,6 +533,8 @@ Renderer& Renderer::operator=(Renderer&&) noexcept = default;
 
 const RenderOptions& Renderer::options() const { return frame_->options_; }
 void Renderer::SetTerminalSize(int rows, int cols) { frame_->SetTerminalSize(rows, cols); }
+void Renderer::SetIndicatorHint(std::string hint) { frame_->indicatorHint_ = std::move(hint); }
+
 int Renderer::terminalRows() const { return frame_->termRows_; }
 int Renderer::terminalCols() const { return frame_->termCols_; }
 void Renderer::Invalidate() { frame_->Invalidate(); }

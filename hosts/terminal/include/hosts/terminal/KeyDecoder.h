@@ -19,7 +19,8 @@ namespace hosts::term {
 
 // A mouse report, in the terminal's cells (0-based).
 struct MouseReport {
-  enum class Action : std::uint8_t { Press, Release, Motion };
+  // The wheel's notches come as their own actions: the PC's mouse has no wheel.
+  enum class Action : std::uint8_t { Press, Release, Motion, WheelUp, WheelDown, WheelLeft, WheelRight };
   Action action = Action::Motion;
   std::uint8_t button = 0;  // 0 left, 1 middle, 2 right; 3: none (motion with no button down)
   int row = 0, col = 0;

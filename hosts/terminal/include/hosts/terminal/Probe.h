@@ -7,6 +7,9 @@
 //    when the host changes it.
 //  - does it have the kitty keyboard protocol (CSI ? u)? Only a terminal
 //    that answers gets asked for every key's press and release.
+//  - does Meta send ESC before a key (DECRQM for xterm's mode 1036)? Where
+//    it is known and off, Alt+letter comes as an 8-bit character, which
+//    says nothing of Alt: the host turns it on, and off again at the end.
 // Pure: the host writes Query(), feeds what it reads until answered() or a
 // short time passes, then Finish()es. Bytes that are no answer (keys typed
 // meanwhile) are kept for the key decoder.
@@ -36,6 +39,9 @@ class TerminalProbe {
   std::optional<int> cursorStyle() const { return cursorStyle_; }
   // The kitty keyboard protocol's flags now, when the terminal has it.
   std::optional<int> keyboardFlags() const { return keyboardFlags_; }
+  // DECRQM's state of mode 1036 when the terminal told it: 0 not known, 1 on,
+  // 2 off, 3 on for good, 4 off for good.
+  std::optional<int> metaEscape() const { return metaEscape_; }
   // The bytes read that were no answer, in order.
   std::string TakeInput() { return std::move(input_); }
 
@@ -49,6 +55,7 @@ class TerminalProbe {
   bool repeat_ = false;
   std::optional<int> cursorStyle_;
   std::optional<int> keyboardFlags_;
+  std::optional<int> metaEscape_;
 };
 
 }  // namespace hosts::term

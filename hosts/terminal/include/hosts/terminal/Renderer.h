@@ -86,6 +86,10 @@ class Renderer {
   // fit the display and the terminal gets the notice.
   FrameUse Render(const pc::Display& display, const ViewRect& view, bool blinkOn, bool cursorOn, std::string& out);
 
+  // Words the indicator of a partial view adds to what it hides, to say how
+  // the user can see the rest (empty: none); a change redraws the indicator.
+  void SetIndicatorHint(std::string hint);
+
   // True while the terminal is too small and shows the notice instead.
   bool showingNotice() const;
 

@@ -16,8 +16,11 @@ namespace hosts::term {
 // need it; turned off while still on the alternate screen, whose keyboard
 // protocol state some terminals keep apart.
 struct TerminalReporting {
-  int mouse = 0;          // 0: none; 1002: buttons and drags, 1003: all motion (as SGR reports, 1006)
-  int keyboardFlags = 0;  // the kitty keyboard protocol's flags pushed (0: not pushed)
+  // 0: none; 1000: buttons and the wheel, 1002: and drags, 1003: all motion
+  // (as SGR reports, 1006)
+  int mouse = 0;
+  int keyboardFlags = 0;    // the kitty keyboard protocol's flags pushed (0: not pushed)
+  bool metaEscape = false;  // Meta (Alt) sends ESC before the key (xterm's mode 1036), which was off
   friend bool operator==(const TerminalReporting&, const TerminalReporting&) = default;
 };
 
@@ -41,7 +44,10 @@ class Session {
   // saying which is not. Saves the terminal's modes, then switches to raw input
   // (signal keys stay signals), the alternate screen and bracketed paste.
   bool Start(const Options& options, std::string& error);
-  // Gives the terminal back: modes, colours, cursor, main screen. Idempotent.
+  // Gives the terminal back: modes, colours, cursor, its size, main screen.
+  // The screen left is cleared in the terminal's default colours first: that
+  // is what a terminal without an alternate screen (GNU screen by default)
+  // keeps showing, and the shell writes on. Idempotent.
   void Restore();
   bool started() const { return started_; }
 
@@ -53,6 +59,10 @@ class Session {
   using Reporting = TerminalReporting;
   void SetReporting(const Reporting& reporting);
   const Reporting& reporting() const { return reporting_; }
+
+  // The terminal was asked to change its size: every restore gives it this
+  // one back (rows 0: none).
+  void GiveSizeBack(int rows, int cols);
 
   // Writes all of `bytes`; false when the terminal is gone.
   bool Write(std::string_view bytes);
@@ -69,7 +79,8 @@ class Session {
 
   // The bytes that set the terminal up and give it back, for tests.
   static std::string SetupBytes(const TerminalReporting& reporting = {});
-  static std::string RestoreBytes(int cursorStyle = -1, const TerminalReporting& reporting = {});
+  static std::string RestoreBytes(int cursorStyle = -1, const TerminalReporting& reporting = {}, int rows = 0,
+                                  int cols = 0);
 
  private:
   // The bytes a signal's restore and a continue write, from the state now.
@@ -77,6 +88,7 @@ class Session {
 
   Options options_{};
   Reporting reporting_{};
+  int sizeRows_ = 0, sizeCols_ = 0;  // GiveSizeBack
   bool started_ = false;
   int wake_[2] = {-1, -1};
 };

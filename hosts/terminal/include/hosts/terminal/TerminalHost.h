@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "hosts/terminal/FramePacer.h"
+#include "hosts/terminal/Growth.h"
 #include "hosts/terminal/KeyDecoder.h"
 #include "hosts/terminal/Probe.h"
 #include "hosts/terminal/Recording.h"
@@ -93,6 +94,15 @@ class TerminalHost : public pc::Host {
   bool HasKey() const;
   // The terminal reports what the program needs now. Needs mutex_.
   void ApplyReporting();
+  // A screen larger than the terminal: asks the terminal to grow, and once it
+  // has had its time and did not, gives the view to the mouse wheel (while
+  // the program does not use the mouse). Needs mutex_.
+  void FitScreen(std::uint64_t now);
+  // When FitScreen will give the view to the wheel with no other change.
+  std::optional<std::uint64_t> WheelDeadline() const;
+  term::TerminalSize ScreenSize() const;  // the text screen last shown (0x0 in graphics)
+  // Moves the view a wheel's notch; false for anything but the wheel.
+  bool ScrollView(term::MouseReport::Action action);
   [[noreturn]] void Fail(const std::string& message, int status);
 
   const TerminalOptions options_;
@@ -123,6 +133,10 @@ class TerminalHost : public pc::Host {
   int mouseMode_ = 0;              // the terminal's mouse reporting the program needs (Session::Reporting)
   int keyboardFlags_ = 0;          // the kitty protocol's flags to ask for, once the terminal has it
   bool keyboardProtocol_ = false;  // ... and asked for: the decoder is to know
+  bool metaEscape_ = false;        // Meta is to send ESC (the terminal had it off)
+  term::Growth growth_;            // asking the terminal to hold the screen
+  bool wheel_ = false;             // the wheel moves the view, and the indicator says so
+  bool redraw_ = false;            // the view or its indicator changed with no change of the screen
 
   // Input: only the program's thread reads it. Keys go out through
   // ReadKey, the rest through TakeInput, in the order they came.

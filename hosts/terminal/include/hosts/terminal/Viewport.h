@@ -52,10 +52,13 @@ bool IndicatorOnTop(int displayRows, const ViewRect& view);
 // The indicator's text, in CP437, at most `width` cells: what the view hides
 // on each side and the size the screen needs, e.g. "↓ 2 rows below hidden;
 // the screen needs 80x25", shorter forms when that does not fit.
-std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view, int width);
+// `hint` (may be empty) says how to see the rest, e.g. "wheel scrolls"; it is
+// kept in every form that has room for it.
+std::string IndicatorText(int displayRows, int displayCols, const ViewRect& view, int width,
+                          const std::string& hint = {});
 // The indicator's row, as wide as the view: its text against the side that
 // hides columns when only one side does, else at the left.
-std::string IndicatorRow(int displayRows, int displayCols, const ViewRect& view);
+std::string IndicatorRow(int displayRows, int displayCols, const ViewRect& view, const std::string& hint = {});
 
 // The display cell (row, column) that terminal cell `row`, `col` shows, as
 // the renderer lays out the display or its part `view` on a terminal of
@@ -88,14 +91,22 @@ class Viewport {
   // nullopt when nothing waits.
   std::optional<std::uint64_t> Deadline() const;
 
+  // The user moves the view by `rows` and `cols` (the mouse wheel): it stays
+  // where they put it, cursor or not, until the program changes the screen
+  // or moves the cursor; what it did before counts as seen.
+  void Scroll(int rows, int cols);
+
  private:
-  int top_ = 0, left_ = 0;   // kept while the view is empty or whole, to resume from
-  int rows_ = 0, cols_ = 0;  // the size of the last part shown (0: none)
+  int top_ = 0, left_ = 0;                 // kept while the view is empty or whole, to resume from
+  int rows_ = 0, cols_ = 0;                // the size of the last part shown (0: none)
+  int displayRows_ = 0, displayCols_ = 0;  // ... and of the screen it was part of
   // What the program did since the view last followed it.
   bool pending_ = false;
   std::uint64_t firstActivity_ = 0, lastActivity_ = 0;
   ViewRect changed_{};                  // the box around all the cells changed meanwhile
   std::optional<pc::CellRun> written_;  // the run written last, as last seen
+  bool userPlaced_ = false;             // the user moved the view and nothing happened since
+  pc::CursorView cursor_{};             // the cursor as last seen
 };
 
 }  // namespace hosts::term
