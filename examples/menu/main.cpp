@@ -17,8 +17,8 @@ namespace {
 constexpr std::array<std::string_view, 5> kItems = {"New game", "Load game", "Options", "High scores", "Quit"};
 constexpr BYTE kTop = 8, kLeft = 31, kWidth = 18;
 constexpr BYTE kNormal = Black + LightGrayBG, kBar = White + BlueBG;
-// Extended keys come back as their scan codes, with Fk set.
-constexpr CHAR kUp = 0x48, kDown = 0x50, kF1 = 0x3B;
+// Enter and Esc are characters; the extended keys (UpKey, F1Key) come back
+// as their scan codes, with Fk set.
 constexpr CHAR kEnter = 0x0D, kEsc = 0x1B;
 
 // A key, or a click of the left button (key 0, with the cell clicked).
@@ -93,8 +93,8 @@ int main() {
     Fk = in.extended;
     std::size_t next = current;
     bool chosen = !Fk && key == kEnter;
-    if (Fk && key == kUp) next = (current + kItems.size() - 1) % kItems.size();
-    if (Fk && key == kDown) next = (current + 1) % kItems.size();
+    if (Fk && key == UpKey) next = (current + kItems.size() - 1) % kItems.size();
+    if (Fk && key == DownKey) next = (current + 1) % kItems.size();
     if (in.Click()) {
       // A click on an item moves the bar there and chooses it; elsewhere it does nothing.
       if (in.row < kTop || in.row >= kTop + kItems.size() || in.col < kLeft || in.col >= kLeft + kWidth) continue;
@@ -106,7 +106,7 @@ int main() {
       DrawItem(next, true);
       current = next;
     }
-    if (Fk && key == kF1) {
+    if (Fk && key == F1Key) {
       Popup(9, 4, Black + CyanBG,
             {"Up, Down  move the bar", "Enter     choose the item", "Esc       leave the menu",
              "Any key or a click closes this."});

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "LibraryTest.h"
 #include "pc/Keys.h"
@@ -34,6 +37,63 @@ TEST_F(KeyboardDelay, ExtendedKeysGiveTheirScanCodeWithFkSet) {
     BOOLEAN flag = !c.extended;  // the old value never survives
     EXPECT_EQ(VuReadKey(flag), c.result);
     EXPECT_EQ(flag, c.extended);
+  }
+  EXPECT_EQ(m.host().KeysLeft(), 0u);
+}
+
+// The named scan codes are what the keys give; the keys only the enhanced
+// read reports (between them here) never arrive.
+TEST_F(KeyboardDelay, NamedScanCodesAreWhatTheKeysGive) {
+  struct Case {
+    std::string word;
+    CHAR code;
+  };
+  std::vector<Case> cases = {
+      {"home", HomeKey},
+      {"up", UpKey},
+      {"pgup", PgUpKey},
+      {"left", LeftKey},
+      {"right", RightKey},
+      {"end", EndKey},
+      {"down", DownKey},
+      {"pgdn", PgDnKey},
+      {"ins", InsKey},
+      {"del", DelKey},
+      {"ctrl+home", CtrlHomeKey},
+      {"ctrl+pgup", CtrlPgUpKey},
+      {"ctrl+left", CtrlLeftKey},
+      {"ctrl+right", CtrlRightKey},
+      {"ctrl+end", CtrlEndKey},
+      {"ctrl+pgdn", CtrlPgDnKey},
+      {"shift+tab", ShiftTabKey},
+  };
+  const CHAR plain[] = {F1Key, F2Key, F3Key, F4Key, F5Key, F6Key, F7Key, F8Key, F9Key, F10Key};
+  const CHAR shift[] = {ShiftF1Key, ShiftF2Key, ShiftF3Key, ShiftF4Key, ShiftF5Key,
+                        ShiftF6Key, ShiftF7Key, ShiftF8Key, ShiftF9Key, ShiftF10Key};
+  const CHAR ctrl[] = {CtrlF1Key, CtrlF2Key, CtrlF3Key, CtrlF4Key, CtrlF5Key,
+                       CtrlF6Key, CtrlF7Key, CtrlF8Key, CtrlF9Key, CtrlF10Key};
+  const CHAR alt[] = {AltF1Key, AltF2Key, AltF3Key, AltF4Key, AltF5Key,
+                      AltF6Key, AltF7Key, AltF8Key, AltF9Key, AltF10Key};
+  for (int n = 1; n <= 10; ++n) {
+    const std::string f = "f" + std::to_string(n);
+    const auto i = static_cast<std::size_t>(n - 1);
+    cases.push_back({f, plain[i]});
+    cases.push_back({"shift+" + f, shift[i]});
+    cases.push_back({"ctrl+" + f, ctrl[i]});
+    cases.push_back({"alt+" + f, alt[i]});
+  }
+  const char* const enhancedOnly[] = {"f11",       "f12",      "shift+f12", "ctrl+f11", "alt+f12", "ctrl+up",
+                                      "ctrl+down", "ctrl+ins", "ctrl+del",  "alt+home", "alt+up",  "ctrl+tab"};
+  std::string script;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    script += std::string(enhancedOnly[i % std::size(enhancedOnly)]) + " " + cases[i].word + " ";
+  }
+  m.host().Script(script);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    BOOLEAN flag = false;
+    EXPECT_EQ(VuReadKey(flag), c.code);
+    EXPECT_TRUE(flag);
   }
   EXPECT_EQ(m.host().KeysLeft(), 0u);
 }
