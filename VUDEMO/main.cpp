@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VUDEMO: the library's demonstration. The library has started up before main.
 #include <cstdio>
 #include <cstdlib>

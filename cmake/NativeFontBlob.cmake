@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A WebAssembly build cannot run the font generator it would build, so a
 # native build of this project inside its build tree (native-fonts/) makes
 # the font blob from Debian's font files, and the WebAssembly build compiles

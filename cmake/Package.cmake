@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing and packaging: the headers under <prefix>/include/VUSCREEN, the
 # libraries, the CMake package VUSCREEN (targets VUSCREEN::program and
 # VUSCREEN::testing), pkg-config files (vuscreen, vuscreen-testing), VUDEMO,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sanitizers apply to every target of the build tree, so that library, hosts and
 # tests are instrumented alike.
 if(VU_SANITIZE AND VU_TSAN)

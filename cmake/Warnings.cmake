@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # vu_warnings(<target>): the project's warning set, errors when VU_WARNINGS_AS_ERRORS is on.
 function(vu_warnings target)
   target_compile_options(${target} PRIVATE

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The WebAssembly build, with Debian's emscripten:
 #   cmake --preset wasm && cmake --build build/wasm
 # (or -DCMAKE_TOOLCHAIN_FILE=cmake/WasmToolchain.cmake in a build dir of its own).

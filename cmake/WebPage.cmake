@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The web page (WebAssembly builds): the programs as .js + .wasm beside the
 # page's own files in one folder, VU_WEB_DIR, served as it is.
 set(VU_WEB_DIR "${CMAKE_BINARY_DIR}/web" CACHE PATH "Where the web page is assembled")

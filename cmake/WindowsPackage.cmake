@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows zip (cpack -G ZIP in a build for Windows): the static libraries,
 # the headers under include/VUSCREEN, the CMake package VUSCREEN (targets
 # VUSCREEN::program and VUSCREEN::testing) and VUDEMO.exe. A MinGW-w64 project

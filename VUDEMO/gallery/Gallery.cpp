@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's gallery: a PNG of the screen at each of its 24 key prompts and an
 // animated recording of the whole run (recording.png, an APNG, and
 // recording.gif), made on a headless VGA, so the pictures are the same on

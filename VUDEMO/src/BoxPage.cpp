@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageSeven: Box, AddShadow, Explode and the five border styles.
 #include "Demo.h"
 

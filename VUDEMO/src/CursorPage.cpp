@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageFour: cursor position, end-of-string marker and cursor shapes.
 #include "Demo.h"
 

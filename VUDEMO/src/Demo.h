@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the pages share: the driver's state, the random draws, the prompt, the
 // exit and the page frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main program, the prompt, the exit and the page frame.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageFive: VuFill and VuAttr with the bouncing bar; PageSix: the read
 // functions.
 #include "Demo.h"

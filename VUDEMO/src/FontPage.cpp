@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageTen: the 8x8 font, SetFont and GetFont.
 #include "Demo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageOne, the title page with its thousand rectangles and the saved screen,
 // and PageTwo, the overview.
 #include "Demo.h"

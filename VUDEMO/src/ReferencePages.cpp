@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageEleven to PageThirteen: the reference of constants, procedures and
 // functions, and the closing credit box.
 #include "Demo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageNine: the opening screen put back, then a window that saves and
 // restores what lies under it.
 #include "Demo.h"

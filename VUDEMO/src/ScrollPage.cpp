@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageEight: a green window scrolled empty, up and then down.
 #include "Demo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PageThree: VuWrite, VuWriteC, VuWriteEos and SameAttr.
 #include <string>
 

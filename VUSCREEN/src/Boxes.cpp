@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Framed boxes and their shadows, drawn with the library's own primitives.
 #include <array>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware cursor (through the BIOS) and the end-of-string marker.
 #include "Private.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A box that grows out of its centre.
 #include "Private.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 25-row and the 8x8 character sets, and the video mode.
 #include "Private.h"
 

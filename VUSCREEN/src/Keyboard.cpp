@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard read and delay, through the BIOS.
 #include <cmath>
 #include <cstdint>

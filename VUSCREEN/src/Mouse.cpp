@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse, through its driver (INT 33h), and the key check (INT 16h).
 #include "Private.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's private state and the helpers its routines share.
 #pragma once
 

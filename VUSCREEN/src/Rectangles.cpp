@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fills, attribute changes and scrolling of a rectangle of cells.
 #include "Private.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copies of a rectangle between the screen and a caller's block.
 #include <algorithm>
 #include <cstddef>

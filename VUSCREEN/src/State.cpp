@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's state and its start-up: VuInit runs from a static initialiser
 // of this file, which every program using the library links (its variables
 // and Regs live here).

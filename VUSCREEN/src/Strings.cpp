@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String output and cell reads, straight into the text buffer.
 #include <algorithm>
 #include <span>

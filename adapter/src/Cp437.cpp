@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adapter/Cp437.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adapter/Utf8.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How fast the library's routines run on the emulated PC, each beside a plain
 // loop that stores the same cells into a plain array of the screen's size,
 // and the ratio of the two. After the usual Google Benchmark output a table

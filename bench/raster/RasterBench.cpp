@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole frame of the adapter's picture: 720x400 dots on a VGA (every cell a
 // glyph in its own colours, a cursor), 720x350 on an MDA, and the window's
 // scaled copies. The renderer must keep well under a millisecond a frame.

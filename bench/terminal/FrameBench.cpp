@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the six benchmark workloads as the terminal host would (an 80x25
 // terminal) and, beside it, with the plain diff renderer of PlainDiff.h, and
 // prints for frames 2..N the bytes per frame and the CPU time per frame of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlainDiff.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference renderer of the frame benchmark: the plainest diff a
 // terminal program writes by hand. It keeps the cells it sent; a changed cell
 // gets a CUP unless the cursor is there already, the SGR parameters of what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six frame sequences of the terminal benchmark (rects, words, bar, scroll,
 // dissolve, noise), made here exactly as the reference generator makes them:
 // the same Mersenne Twister, seeded and drawn from as Python's random.Random.

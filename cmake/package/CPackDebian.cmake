@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack for each generator. For the Debian packages: only from a
 # build for /usr (libraries in the multiarch directory), and with the shared
 # libraries of a second build (-D VU_SHARED_BUILD=<dir>, a build of this tree

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Windows (x86-64) from Linux with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix:
 # the POSIX thread model, which std::thread needs):
 #   cmake --preset mingw && cmake --build build/mingw

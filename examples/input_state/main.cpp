@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program is told of the keyboard and the mouse, as it changes: the
 // shift flags (INT 16h AH=02h and AH=12h), the last key read, the Ctrl+Break
 // flag, the mouse's cell and buttons, and the presses of each button. Esc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A menu driven by the arrow keys: Up and Down move the bar (round the
 // ends), Enter chooses, F1 shows help, Esc leaves. With a mouse, a click on
 // an item chooses it, and a click closes what is over the menu.

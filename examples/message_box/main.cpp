@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A message box with a shadow that gives back what lay under it; a key or a
 // click closes it.
 //

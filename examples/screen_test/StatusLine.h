@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An editor's status line on the last row of the screen.
 #pragma once
 

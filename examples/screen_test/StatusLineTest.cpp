@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status line on a headless PC, against golden screens: the whole screen
 // as text and as attributes (pictures/text/ScreenDump.h), so a change anywhere shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Looks at the terminal host by hand: all 256 characters, all 256 attributes,
 // blinking text, the cursor, and the keys as the BIOS reports them. Esc ends.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ExpectReport.h"
 
 #include <algorithm>

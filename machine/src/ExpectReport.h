@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen test shows when a screen differs from its expected file:
 // NAME.png, the screen as the monitor shows it with every differing cell
 // outlined and, beside it on the right, the screen the file expects with the

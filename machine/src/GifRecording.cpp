@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GifRecording.h"
 
 #include <fcntl.h>

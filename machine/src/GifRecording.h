@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VUPC_GIF=file.gif: a scripted run recorded as an animated GIF on the
 // virtual clock (RunRecorder.h), written when the run ends, however it ends.
 // The file is opened when the settings are checked, so one that cannot be

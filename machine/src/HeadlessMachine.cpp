@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/HeadlessMachine.h"
 
 #include <cstdio>

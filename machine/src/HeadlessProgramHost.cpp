@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test programs: the program's own PC runs headless, with an empty key script.
 #include "hosts/headless/HeadlessHost.h"
 #include "machine/ProgramMachine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "HostSettings.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every host's settings, checked whatever host runs the program: a malformed
 // VUPC_SPEED or VUPC_COLORS is a mistake in a headless test run too, and a
 // script that passes there must not fail in the terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HeadlessMachine's screen tests: the comparison and, at a difference, its report.
 #include <stdexcept>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HeadlessMachine's pictures: the renderer with the fonts built in, and PNG.
 #include <stdexcept>
 

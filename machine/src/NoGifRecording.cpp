@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VUPC_GIF in a build that cannot write GIFs (no giflib, or Windows): refused
 // as a setting the build cannot honour, before the program starts.
 #include <cstdlib>

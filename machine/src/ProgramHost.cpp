@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that decides how a program's PC is shown: VUPC_HOST names the
 // host (terminal, the default; window, the PC in a window of its own; or
 // headless: screen tests driven by VUPC_KEYS, VUPC_SNAPSHOTS, VUPC_EXPECT and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/RunRecorder.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScreenDirectory.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directories a scripted run writes its screens into (VUPC_SNAPSHOTS,
 // VUPC_PNG). Only the run's own files are written there, and nothing a name
 // there points to is reached: a link is removed as a link, every screen is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host of a program started with VUPC_HOST=headless: screen
 // tests of any program, driven from the environment.
 //   VUPC_KEYS       the key script (hosts/headless/KeyScript.h), or @file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's view of the PC, forwarded to the current one.
 #include "adapter/Services.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The WebAssembly build: the program's PC is shown on the web page.
 #include "hosts/web/WebHost.h"
 #include "machine/ProgramMachine.h"

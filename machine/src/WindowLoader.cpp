@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "WindowLoader.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window host, loaded from its module only when a program asks for it, so
 // that nothing else a program does maps SDL2.
 #pragma once

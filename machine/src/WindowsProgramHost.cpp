@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that decides how a program's PC is shown on Windows:
 // VUPC_HOST names the host (headless: screen tests driven by VUPC_KEYS,
 // VUPC_SNAPSHOTS, VUPC_EXPECT and VUPC_PNG) or terminal, the default: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory that the program's thread stores into while a host's thread reads
 // it. The bytes live in 8-byte units, each loaded and stored whole with a
 // relaxed atomic access: there is no data race, and a reader never sees part

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/Attributes.h"
 
 namespace pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/Blink.h"
 
 namespace pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a cursor shape passed to INT 10h AH=01h reaches the CRTC, and what the
 // CRTC then shows. Pure functions, so every adapter's rules can be tested alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interrupt entry: INT 10h goes to the video BIOS under the PC's lock; the
 // keyboard, wait, clock and DOS services ask the host, never holding the lock
 // while the host blocks, so a host can keep presenting the screen meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard BIOS's state in the BIOS data area: the type-ahead buffer
 // (head and tail offsets at 001Ah/001Ch, sixteen words from 001Eh, one of
 // them always free, so it holds fifteen keys) and the shift flags at 0017h,

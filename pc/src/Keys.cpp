@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/Keys.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/Machine.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CPU's view of memory: the 1 MB address space decoded into RAM, the
 // adapter's window (mirrored as its decoder does), the video ROM and empty
 // space. No lock is taken: RAM and video memory are AtomicBytes, `window` is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INT 33h: a mouse driver for the text modes, as the common drivers of the
 // era answer. Positions are on the driver's virtual screen: 640 wide (8 per
 // column, 16 in the 40-column modes), 8 per row whatever the rows; in text

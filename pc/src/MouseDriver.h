@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of the mouse driver (INT 33h), as the PC keeps it. The driver's
 // services and its text cursor are PC::Impl's (MouseDriver.cpp).
 #pragma once

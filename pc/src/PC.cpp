@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/PC.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The insides of the emulated PC: its memory, the adapter's registers and the
 // BIOS services. The BIOS keeps its state in the BIOS data area, as a real one
 // does, so a program reading that memory and one calling the BIOS agree.

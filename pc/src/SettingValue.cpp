@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/SettingValue.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pc/UsKeyboard.h"
 
 #include "adapter/Cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INT 10h: the video BIOS. State lives in the BIOS data area; the adapter's
 // registers (start address, cursor, cell height, rows) follow from it.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video modes each adapter has, and their geometry.
 #pragma once
 

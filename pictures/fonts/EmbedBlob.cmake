@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DIN=<blob> -DOUT=<source.cpp> -P EmbedBlob.cmake
 # Writes the blob as a C++ array, kCp437FontBlob, for pictures_fonts.
 file(READ "${IN}" hex HEX)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The smallest program: a box, a greeting, a key.
 #include <VUSCREEN>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test program on VUSCREEN::testing: the greeting on a headless PC, with
 // no test framework.
 #include <cstdio>

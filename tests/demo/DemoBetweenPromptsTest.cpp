@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demonstration between its key prompts, where the goldens do not look:
 // the screen at every wait the pages ask for.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the demonstration ends (Esc at any prompt, or after the last page), on
 // which machines it runs to the end, and its seeding from the time of day.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the whole demonstration on a headless PC and keeps what stood on the
 // screen at every key prompt.
 #pragma once

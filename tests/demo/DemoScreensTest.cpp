@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole demonstration on a 25-row VGA, looked at every one of its 24 key
 // prompts: what is fixed against golden screens (tests/demo/golden), what is
 // drawn at random against the rules of its page, and the delays between

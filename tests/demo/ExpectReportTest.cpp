@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a failing screen test leaves for its user: VUPC_EXPECT's picture of
 // the difference and the diff of its rows (VUPC_EXPECT_REPORT), the update
 // switch (VUPC_EXPECT_UPDATE), and the same report from the C++ API.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a run of VUDEMO asks of the system by the host it runs on: a terminal
 // or headless run never maps SDL2 (the window host is a module loaded only
 // for VUPC_HOST=window), and every host's settings are checked whichever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The moving window of the save page: it ends without a prompt, so it is
 // looked at while it waits. Each window must stand inside its saved 6 x 30
 // rectangle, and everything outside that rectangle must be the shaded page,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VUDEMO as any program is screen-tested without C++: run headless with a key
 // script (VUPC_KEYS), its screens written (VUPC_SNAPSHOTS) or compared
 // (VUPC_EXPECT), as a process of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder on any bytes, cut anywhere and arriving at any time: it must
 // not crash or stall, must give only keys a US keyboard's BIOS reports, and
 // must have nothing left waiting once its deadlines have passed. And the same

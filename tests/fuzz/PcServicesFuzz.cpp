@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC's services with any registers, from every state the PC can
 // be switched on in: whatever is asked, nothing outside the adapter's memory
 // and the BIOS data area changes, and what the monitor shows stays

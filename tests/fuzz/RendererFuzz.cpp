@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal renderer on random frames at every colour depth: fed to a
 // real terminal emulator (libvterm), its bytes must give back the frame, or
 // on a small terminal the part of it shown with its indicator, whatever came

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts in words (VUPC_KEYS): each word as the key the BIOS reports.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boxes in their five styles, shadows and the shadow colour.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hardware cursor and the end-of-string marker.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exploding boxes: the step formulas against the single-precision definition,
 // the steps themselves, and the end state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8x8 font, the way back to 25 rows, and video mode changes.
 #include <gtest/gtest.h>
 

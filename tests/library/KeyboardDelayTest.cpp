@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys through INT 16h and delays through INT 15h.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the library's tests share: a headless PC with the library started on it.
 #pragma once
 

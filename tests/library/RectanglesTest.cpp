@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fills, attributes and scrolling of rectangles, with their 8-bit bounds.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // docs/reference.md names every public name of the chief header: a routine,
 // constant, variable or type added to <VUSCREEN> without its line there fails.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving a rectangle of the screen into a block and putting it back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: what VuInit reads from the adapter, and the wrong-mode stop.
 #include <gtest/gtest.h>
 

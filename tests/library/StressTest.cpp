@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every routine with random arguments from every start state the PC can be
 // in. The library must stay inside video memory (and the caller's blocks),
 // never hang and keep its documented results wherever they are cheap to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string writers, the cell readers and the end-of-string marker they leave.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's start-up in a video mode it cannot work in, in a real process:
 // the message on standard output, status 2, and the program's main never runs.
 #include <gtest/gtest.h>

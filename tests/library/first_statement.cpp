@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that uses the library. In a wrong video mode the library's
 // start-up ends it before this line is ever printed.
 #include <VUSCREEN>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program on the program host that reads one key, then polls:
 //   (no argument)  for another key for ever (INT 16h AH=01h between waits),
 //                  as "press any key to stop" loops do;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless program host ends a program that keeps polling for a key after
 // the script's last, as it ends one that reads past it: one line, status 66.
 // A program that waits by polling the clock goes on as on a PC.

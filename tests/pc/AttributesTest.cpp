@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter's attribute rules every host draws by: the monochrome
 // adapter's levels and underline, blinking, and the split cursor.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers for calling the emulated BIOS in tests.
 #pragma once
 

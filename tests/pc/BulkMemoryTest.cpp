@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk accesses against the single accesses they stand for: from every
 // start state of the window (mirrored, unmirrored, none), at segments and
 // offsets where a run wraps (the offset at 64 KB, the address at 1 MB, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard BIOS's buffer and shift flags in the BIOS data area, as a
 // program that peeks, stuffs and flushes them sees them.
 #include <gtest/gtest.h>

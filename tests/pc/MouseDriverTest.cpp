@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver (INT 33h) as a program sees it: its answers, and the text
 // cursor it draws into video memory.
 #include <gtest/gtest.h>

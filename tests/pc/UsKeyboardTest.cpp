@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The US keyboard's key words every host takes, against the words a PC's
 // BIOS gives for the same presses (INT 16h AH=10h).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one UTF-8 decoder the library's text and the terminal's keys share.
 #include <gtest/gtest.h>
 

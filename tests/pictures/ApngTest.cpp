@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animated PNG, read back chunk by chunk the way a viewer plays it.
 #include <gtest/gtest.h>
 #include <zlib.h>

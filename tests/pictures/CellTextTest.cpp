@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A selection's text as the clipboard gets it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font readers on Debian's own files (console-setup-linux,
 // xfonts-terminus-dos), and on damaged copies of them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts the build made: every code of the code page drawn at every height.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gallery command's program: a picture of each prompt of the demo, the
 // same as the demo's screens there (and as docs/pictures holds), and a
 // recording (an APNG and a GIF).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An animated GIF played back through giflib's reader, as a viewer shows it:
 // the canvas after each frame and how long it stays.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animated GIF, read back with giflib's reader and played as a viewer
 // plays it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Golden pictures: the hash of a picture's decoded pixels, kept in
 // tests/pictures/golden/<name>.txt. A picture that differs is written as a PNG
 // into the build tree for a person to look at; VU_UPDATE_PICTURES=1 rewrites

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapters' looks as golden pictures: all 256 codes, the demo's border
 // styles, the cursor shapes, a blinking screen in both phases.
 #include <VUSCREEN>

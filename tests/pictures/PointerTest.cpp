@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dots of the picture, as a window or a page shows it, to the mouse driver's
 // virtual screen: the cell a person points at is the cell the driver reports.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer: the adapter's frame, dot for dot, from the display a PC
 // reports.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VUPC_GIF: a headless run of the demo recorded as an animated GIF, played
 // back with giflib's reader: at every prompt, and through its hold, the
 // frame is the headless picture of that screen at that virtual time.

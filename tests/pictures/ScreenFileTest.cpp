@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen files compared with a screen (VUPC_EXPECT): what an expected screen
 // may write as it likes, and what differs, named where it first does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zlib-only PNG codec (the one a build without libpng has, Windows here)
 // against libpng: what it writes libpng reads, and what libpng writes in the
 // kinds it reads, it reads with the same pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting and clearing environment variables in tests, on POSIX and Windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a shell command as a user would from a shell with no terminal: its
 // standard output and standard error together, and its exit status.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a colour adapter shows, compared with what a terminal shows: the one
 // check of "the terminal shows the PC's screen" for the terminal tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program with a pty (or pipes) as its terminal and collects what it
 // writes, for the tests of how the terminal is set up and given back. Every
 // wait has a deadline, so a broken program fails the test instead of hanging it.

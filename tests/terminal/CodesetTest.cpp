@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen in a terminal whose codeset is not UTF-8 (LANG=C in a non-UTF-8
 // xterm, a Latin-1 terminal): the frame stays a frame, every cell keeps its
 // column, and the codeset's own characters are exact. Seen through libvterm,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run orderer weighs orders by MoveCost, the drawing sends PlanMove: the
 // two must agree on every move, whatever the terminal shows and wherever
 // the cursor is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame pacing at its edges, on an injected clock.
 #include <gtest/gtest.h>
 

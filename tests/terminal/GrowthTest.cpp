@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the host asks of a terminal smaller than the screen: to grow, once for
 // each larger size; the wheel once it had its time and did not; and the size
 // to give back, unless the user resized the terminal themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library started on the terminal host: a video mode it does not support
 // must still reach standard output as "Wrong video mode".
 #include <cstdio>

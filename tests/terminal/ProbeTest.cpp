@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host asks the terminal at start whether REP works (and, when it will
 // change the cursor, the user's cursor style): seen from the terminal's side.
 #include <gtest/gtest.h>

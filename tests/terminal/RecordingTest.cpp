@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VUPC_RECORD: a run on the terminal host recorded as asciicast v2, and the
 // recording played through libvterm ends on the program's last screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's bytes, fed to a real terminal emulator, must give back the
 // adapter's screen glyph for glyph and colour for colour.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program on the terminal host, for the tests that end it every way there
 // is: it shows "READY", then reads keys. q ends it through DOS with status 3,
 // r returns from main, s a b f i crash it with SIGSEGV, SIGABRT, SIGBUS,

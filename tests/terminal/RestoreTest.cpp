@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program on the terminal host in a pty, ended every way there is: the
 // terminal must come back in its modes, with the restore sequence last.
 #include <gtest/gtest.h>

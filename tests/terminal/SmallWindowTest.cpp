@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal smaller than the screen, as a person sees it through libvterm:
 // the part that fits, cell for cell, with the indicator in reverse video on
 // the edge that hides rows; the whole screen again once the terminal is large

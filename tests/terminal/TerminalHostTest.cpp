@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host in this process over a pty: the presenter thread against a program
 // thread writing the PC (run under ThreadSanitizer in CI), keys from the pty.
 #include <fcntl.h>

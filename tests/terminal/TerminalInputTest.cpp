@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse and the keyboard's state through a terminal: mouse reports
 // written into the pty reach the program's INT 33h (and click the menu
 // example), however they are cut and whatever garbage is around them; the
@@ -200,6 +201,7 @@ TEST(TerminalInput, AltLetterArrivesAsAltWhereMetaWasOffAndTheModeIsPutBack) {
     EXPECT_EQ(ReadKey(pc), 0x2D00) << "Alt+X";
   }
   host.Shutdown();
+  ASSERT_TRUE(pty.WaitForOutput("\x1b[?1049l"));  // the restore, read by the pty's own thread
   EXPECT_FALSE(pty.metaSendsEscape()) << "as the user had it";
 }
 

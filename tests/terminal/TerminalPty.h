@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pty whose far side is a terminal emulator (libvterm): what the host
 // writes is shown on it, and its answers to questions go back, as a real
 // terminal's do. It can also be a terminal that knows no REP, or one that

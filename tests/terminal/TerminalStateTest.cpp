@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal as the person at it finds it, seen from the terminal's side
 // (libvterm fed with everything the program wrote, and the pty's own modes):
 // during the program, after every way out, and in the awkward cases (signals

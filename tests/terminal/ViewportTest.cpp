@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part of the screen a small terminal shows: its size at the edges of the
 // smallest terminal, and how it pans after the cursor, the run written last
 // and the changed cells without moving more than it must.

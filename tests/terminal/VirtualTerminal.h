@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal emulator (libvterm) to feed the host's output to, so tests see
 // the screen a person would see: glyphs, colours, attributes and the cursor.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first program's screen, apart from main so that a test can draw it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The welcome screen on a headless PC: its text, its colours, its picture.
 #include <gtest/gtest.h>
 

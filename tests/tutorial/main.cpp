@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first program: the welcome box, then keys until Esc.
 #include "Welcome.h"
 

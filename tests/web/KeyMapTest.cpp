@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's key events as the BIOS keys they stand for: what a program
 // reading INT 16h AH=10h gets for each press on the page.
 #include <gtest/gtest.h>

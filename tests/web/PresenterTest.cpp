@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page's canvas is given: the raster renderer's picture as RGBA,
 // drawn again only when the screen or a blink phase that shows on it changes,
 // and when the next such change is due.

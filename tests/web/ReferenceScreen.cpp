@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host's PNG of a screen of the demo, for the page's tests to
 // hold the canvas against:
 //   web_reference_screen PROMPT prompt|esc CHARS_ON CURSOR_ON OUT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a person expects of the page besides the program, in the system's
 // Chromium: a screen reader hears the screen at a prompt, a phone's key row
 // types Esc and F1, a drag copies the cells' text, a small page shows all of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo on its web page, in the system's Chromium: as a person meets it,
 // from loading the page to the end of the program.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page's tests share: the page served from the build on a loopback
 // port, the system's Chromium (never a browser of Playwright's own), and the
 // page's state as window.vuscreen reports it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the page (not a test): the size of its files, plain and gzipped,
 // and the time from the start of loading to the first picture and to the
 // first prompt in the system's Chromium, as the page's own clock gives them

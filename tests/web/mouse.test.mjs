@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse and the modifier keys on the web page, in the system's Chromium:
 // Playwright's mouse and a touch tap click the menu example's items and the
 // program sees what a key script's clicks show it; Shift, Ctrl, Alt and

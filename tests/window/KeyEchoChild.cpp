@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes each key it reads (INT 16h AH=10h) to standard output as four hex
 // digits, one a line, until Esc; a title on the screen shows it is ready,
 // with no cursor, so the screen stays still.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's keys are the terminal's: each press gives the key word the
 // terminal host decodes from what xterm sends for the same press.
 #include <gtest/gtest.h>

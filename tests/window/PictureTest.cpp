@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the picture goes in a window of any size, and what a new frame sends.
 #include <gtest/gtest.h>
 

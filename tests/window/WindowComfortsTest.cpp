@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a person expects of a window besides the program, on a private X
 // server: Alt+Enter fills the screen and gives it back, Ctrl+F5 writes the
 // picture (at scale 1, and with Shift as shown) without overwriting a file, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window host as a person meets it, on a private X server: the whole demo
 // driven by key presses, the window's pixels against the headless pictures,
 // keys as the BIOS gives them, closing the window, no display at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's mouse and modifier keys as a program sees them, on a private X
 // server: clicks (XTest) on the menu example choose what a key script's
 // clicks choose, through the window's scale and letterbox; the system's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A private X server (Xvfb) for window tests, and what a person would do with
 // it: find a window by its title, look at it (XGetImage), type and use the
 // mouse (XTest), look at the pointer (XFixes).

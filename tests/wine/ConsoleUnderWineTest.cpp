@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo on the Windows console host, run by Wine in a pty whose far side
 // is libvterm: Wine's console draws its screen buffer on the pty, so what the
 // host writes with WriteConsoleOutputW is read back as a person would see it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VUDEMO: the thirteen-page demonstration of the VUSCREEN library.
 #pragma once
 

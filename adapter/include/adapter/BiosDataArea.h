@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS data area at segment 0040h: where the BIOS keeps the video state,
 // so that a program reading this memory and one calling the BIOS agree. The
 // emulated PC's BIOS writes these bytes; programs may read them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit statuses a program on the PC ends with, as its shell sees them.
 // The library, the hosts and the program's machine all end programs; the
 // numbers are here once so that the README, the code and the tests agree.

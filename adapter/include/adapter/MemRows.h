@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a bulk memory access goes: rows of evenly spaced items, the way a
 // rectangle of text cells lies in video memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The register record of a software interrupt: the ten 16-bit registers of an
 // 8086, with the byte halves of AX, BX, CX and DX reachable as AL/AH ... DL/DH.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program on the PC reaches below itself: software interrupts with a
 // register record, and memory by segment and offset. Every call goes to the PC
 // the program runs on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8, decoded one character at a time from bytes that may still be
 // arriving (keys from a terminal) or all there (text given to the library).
 //

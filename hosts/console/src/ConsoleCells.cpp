@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/console/ConsoleCells.h"
 
 #include "adapter/Cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/console/ConsoleHost.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/console/ConsoleKeys.h"
 
 #include <optional>

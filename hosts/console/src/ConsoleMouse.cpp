@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/console/ConsoleMouse.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/console/ConsoleView.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/headless/KeyScript.h"
 
 #include <algorithm>

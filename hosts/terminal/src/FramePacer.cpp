@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/FramePacer.h"
 
 namespace hosts::term {

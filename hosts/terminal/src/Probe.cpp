@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/Probe.h"
 
 #include <algorithm>

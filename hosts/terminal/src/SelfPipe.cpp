@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SelfPipe.h"
 
 #include <fcntl.h>

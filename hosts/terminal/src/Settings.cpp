@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/Settings.h"
 
 #include <langinfo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which thread is running, as a number: nonzero, the same for a thread's
 // whole life, and safe to take in a signal handler (POSIX threads, so not
 // only on Linux).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the web host (hosts/web/src/WebHost.cpp): runs the
 // program named by ?program= (VUDEMO unless said), on the machine of
 // ?adapter=, ?rows=, ?mode= and ?cursor= (the VUPC_ settings), with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/Presenter.h"
 
 #include "pictures/raster/Font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/WebHost.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/KeyMap.h"
 
 #include "adapter/Utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/Picture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own thread (the presenter) owns everything of SDL: it opens the
 // window, turns events into keys, modifier keys and the mouse, and draws the
 // PC's display whenever it or the blink phase changes. The program's thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/window/WindowOptions.h"
 
 #include <cctype>

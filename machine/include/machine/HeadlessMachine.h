@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PC on a headless host, installed as the current PC while it lives: what a
 // test makes to run library calls or a whole program against a machine in a
 // chosen state, and to look at the screen afterwards.

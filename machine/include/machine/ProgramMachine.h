@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine a program runs on: the PC that adapter::Intr and adapter::Mem
 // reach. That is the PC installed with ScopedPC, else the program's own, made
 // on first use from the environment (pc::ConfigFromEnvironment) with the host

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless run as an animation on its virtual clock, frame by frame: each
 // wait shows the screen for as long as the wait, each prompt (the program
 // waiting for a key or the mouse) for kPromptHold, the end for kEndHold, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an attribute byte shows on the adapter, for every host that draws the
 // screen: the colour of each side of a cell, the monochrome adapter's
 // underline, blinking, and the scan lines the cursor lights.

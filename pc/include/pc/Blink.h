@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter's blink clock: which half of each blink cycle the monitor shows,
 // counted in the monitor's frames from the moment the adapter started. Every
 // host that shows the PC asks here, so they all blink alike.

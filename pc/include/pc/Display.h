@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the adapter puts on the monitor, as a host needs it to present the PC.
 #pragma once
 

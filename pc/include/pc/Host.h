@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host presents an emulated PC to the world: it shows what the adapter
 // displays (reading it from the PC) and supplies the keyboard, the passing of
 // time and the end of the program. The PC calls these from the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a host hands the PC of a person's keyboard and mouse, beyond the keys
 // of Host::ReadKey: key presses and releases with the modifier keys held (for
 // the shift flags), the pointer, its buttons and Ctrl+Break. A host collects

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys as the BIOS keyboard reports them (INT 16h AH=10h): scan code in the
 // high byte, character code in the low byte, US layout.
 #pragma once

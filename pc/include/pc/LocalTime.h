@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's clock on a host with a real one: the local time of day, which the
 // BIOS counts in timer ticks since midnight (pc::Host::Now).
 #pragma once

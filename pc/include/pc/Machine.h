@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration of an emulated PC: the state it is in when it is switched
 // on, like an emulator's machine settings.
 #pragma once

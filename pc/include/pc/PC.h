@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC: 1 MB of real-mode address space with a text adapter in it,
 // the BIOS data area, and the BIOS (and the two DOS) services a program calls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16 colours an attribute's foreground and background nibbles show, as
 // the BIOS loads the palette on a CGA, EGA or VGA: the 6-bit levels 00, 15,
 // 2A, 3F as 00, 55, AA, FF, and colour 6 brown (AA5500), not dark yellow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A setting's value as an error message shows it. Messages go to standard
 // error, which is usually the terminal, so a value must never reach it raw:
 // an escape sequence in VUPC_COLORS would retitle the window or clear it.

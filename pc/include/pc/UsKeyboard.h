@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The US keyboard's key words: what INT 16h AH=10h reports for a key pressed
 // alone or with Shift, Ctrl or Alt (scan code high, character low). One table
 // for every host, so a press gives the same word in a terminal, a window, the

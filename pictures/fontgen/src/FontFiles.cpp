@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/fontgen/FontFiles.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the adapter's three fonts (8, 14 and 16 lines) glyph by glyph from
 // Debian's font files and writes them as one blob (see pictures/raster/Font.h)
 // with a report of where every glyph came from.

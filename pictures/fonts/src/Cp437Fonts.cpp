@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts built at build time, compiled in (see EmbedBlob.cmake).
 #include <cstdlib>
 

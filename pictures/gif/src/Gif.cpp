@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF89a through giflib's writer: one handle for the screen's header and its
 // colour table, written when the file is (the table grows while frames come),
 // and one for each frame, whose LZW data is kept. Every frame's handle starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF writer of a build without giflib: it keeps no frames and writes no
 // file, saying why.
 #include "pictures/gif/Gif.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // APNG: the first frame's PNG chunks with acTL after IHDR, an fcTL before each
 // frame, and the IDAT data of every later frame (each encoded by libpng as a
 // PNG of its own) moved into fdAT chunks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libpng's simplified API (png_image), which reports errors by return value,
 // not by longjmp.
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PNG codec under Png.cpp: libpng where the build has it, else a codec of
 // our own on zlib (a build for Windows here, which has zlib but no libpng).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PNG codec on zlib alone, for a build without libpng. It writes 8-bit RGB
 // (each row unfiltered, the data deflated) and reads the non-interlaced 8-bit
 // PNGs: grey, RGB, palette, grey + alpha and RGBA (alpha dropped), with any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/raster/Pointer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text cells to dots, one scan line at a time: each line of the adapter's
 // frame is composed once and then widened and repeated into the picture.
 #include "pictures/raster/Renderer.h"

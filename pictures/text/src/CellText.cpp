@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/text/CellText.h"
 
 #include <algorithm>

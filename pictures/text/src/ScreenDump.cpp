@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/text/ScreenDump.h"
 
 #include <algorithm>

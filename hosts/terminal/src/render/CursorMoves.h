@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursor moves: the shortest bytes from one terminal cell to another, by
 // absolute and relative moves, LF, RI, BS, CR, tabs, or by writing again cells
 // the terminal already shows.

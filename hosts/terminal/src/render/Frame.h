@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's insides: what the terminal shows, the frame being drawn and
 // the steps that take one to the other. Renderer.cpp drives a frame;
 // ScrollTrial.cpp draws one both ways, with a scroll and without.

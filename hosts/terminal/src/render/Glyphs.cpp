@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/Glyphs.h"
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Looks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The looks of the adapter's attributes on a terminal: the palettes, what one
 // cell shows, and the cursor shape.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Look packed into 32 bits: what the renderer keeps per cell, for the frame
 // being drawn and for what the terminal shows.
 #pragma once

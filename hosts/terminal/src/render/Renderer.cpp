@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame driver: decides what each frame draws (the notice, a full
 // repaint, a scroll, the changed runs, the cursor, the indicator of a partial
 // view) and keeps what the terminal shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RunOrder.h"
 
 #include <algorithm>

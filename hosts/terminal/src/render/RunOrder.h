@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run ordering: the cells of a frame to draw as runs of cells alike, and for
 // a scatter of a few runs the order that costs the fewest bytes of moves and
 // pen changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scroll finding: rows whose content moved up or down since the last frame,
 // which the terminal can move (DECSTBM with SU/SD) instead of being sent
 // again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scroll trial: moving rows (DECSTBM with SU/SD) pays only sometimes, as
 // the rows it frees and the moved rows that did not match must be drawn
 // again. A frame with a scroll worth trying is drawn both ways from the same

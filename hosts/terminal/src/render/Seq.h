@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small fixed buffer for one control sequence being built, and the number
 // helpers the sequence writers share.
 #pragma once

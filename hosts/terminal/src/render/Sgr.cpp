@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Sgr.h"
 
 #include "PackedLook.h"

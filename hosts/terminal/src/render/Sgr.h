@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SGR: the terminal's pen (colours and attributes) and the one writer of the
 // sequence that changes it, used both to send it and to price it.
 #pragma once

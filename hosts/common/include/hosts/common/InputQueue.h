@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host's keyboard and mouse in the order they happened: the keys, which the
 // PC reads through Host::ReadKey, PeekKey and AwaitInput, and the rest of the
 // input (pc/Input.h: modifier keys, the pointer, its buttons, Ctrl+Break),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A thread of a host's own (a presenter) that takes no process signal: they
 // all reach the program's thread, which ends or stops the program as the
 // signal asks. A fault is still delivered to the thread that caused it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's text screen as Windows console cells (WriteConsoleOutputW's
 // CHAR_INFO): each character as its CP437 glyph in UTF-16, each attribute as
 // the console's, which is the PC's attribute byte (foreground in the low

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC in a Windows console: the screen written as console cells
 // (WriteConsoleOutputW) on a screen buffer of its own, keys and the mouse from
 // ReadConsoleInputW, time from the wall clock. The default host of a program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows console's key records (ReadConsoleInputW's KEY_EVENT_RECORD) as
 // the PC's input: the record's scan code is the PC keyboard's own, so with the
 // control-key state it gives the BIOS key word directly (pc/UsKeyboard.h);

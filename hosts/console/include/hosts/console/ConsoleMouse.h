@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows console's mouse records (ReadConsoleInputW's MOUSE_EVENT_RECORD)
 // as the PC's mouse: the pointer at the screen's cell under it, taken back
 // through the part of the screen the window shows, and each of the three

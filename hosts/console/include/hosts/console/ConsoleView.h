@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part of the PC's screen a console window smaller than the screen shows:
 // as many rows and columns as fit, from the top left at first, panned only as
 // far as keeps the cursor's cell in view while the cursor is shown. Pure.

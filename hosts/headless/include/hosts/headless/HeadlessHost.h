@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host with no screen and no person: keys come from a script, time from a
 // virtual clock that a wait advances at once. For tests of programs and of
 // their screens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts in words, for the headless program host (VUPC_KEYS) and for
 // tests: "enter*3 f1 esc alt+x \"Hello\" down".
 //

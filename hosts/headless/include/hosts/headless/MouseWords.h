@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse's words of a key script, between its keys:
 //   move@R,C             the pointer to row R, column C (1-based cells)
 //   click@R,C            there, the left button pressed and released

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame pacing: when a frame may go out, when a held-back one is due, and
 // whether a blink phase (pc::BlinkAt) calls for a new one. Pure: the host gives it the time (in
 // microseconds from any fixed start) and does the drawing and waiting itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the CP437 glyphs reach a terminal: as UTF-8, or in the locale's own
 // single-byte codeset (ASCII in the C locale, ISO-8859-1, ...) with the box
 // and block characters through the DEC special graphics set. Every glyph is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the host does about a screen larger than the terminal: it asks the
 // terminal to grow (CSI 8 ; rows ; cols t, which xterm and several others
 // honour) once for each larger size, and gives the terminal a moment to do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the bytes a terminal sends into what the PC is to see: the BIOS
 // keyboard's key words (pc/UsKeyboard.h: INT 16h AH=10h, US layout) with
 // the modifier keys each one came with, the presses and releases of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The questions the host asks the terminal at start, on the alternate screen
 // before the first frame, and the reading of its answers:
 //  - does REP work? A character and a REP on the second row, then a cursor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // VUPC_RECORD=file.cast: the frames the terminal host sends, written as they
 // go as an asciicast v2 recording (the format asciinema plays), with real
 // timestamps. The terminal's own set-up and restore are left out, so that a

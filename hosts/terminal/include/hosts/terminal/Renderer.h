@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns what the adapter shows (pc::Display) into the bytes that bring a
 // terminal from the last frame it was sent to this one. Pure: no terminal, no
 // clock, no threads; the caller says which blink phase it is and how large the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal while a program shows itself on it: raw input, the alternate
 // screen, and the promise to give the terminal back as it was, whatever ends
 // the program (normal end, a terminating signal, a crash) and while it is

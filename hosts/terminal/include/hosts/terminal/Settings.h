@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the terminal host shows the PC, decided from the environment: the colour
 // depth and which control sequences the terminal understands.
 #pragma once

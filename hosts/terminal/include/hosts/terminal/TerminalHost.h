@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC in a real terminal: the screen drawn with colours and
 // CP437 glyphs, keys from the keyboard, time from the wall clock. The default
 // host of a program (see machine/src/ProgramHost.cpp).

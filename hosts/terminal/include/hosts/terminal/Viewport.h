@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The part of the PC's screen a terminal smaller than the screen shows, and
 // how that part pans to follow the program: the cursor while it is shown,
 // else what the program wrote last and the cells that changed. Pure: fed one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the browser's key events into the BIOS keyboard's key words (INT 16h
 // AH=10h: scan code high, character low), the keys the terminal host gives
 // for the same presses: US layout, F-keys and the edit keys with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page's canvas shows: the PC's display drawn by the raster
 // renderer (the same pixels as the PNG pictures) at the blink phase of the
 // moment, redrawn only when the display or a phase that shows on it changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC on a web page's canvas (WebAssembly): the screen drawn as
 // the adapter's pixels, keys, modifier keys and the pointer from the page's
 // events, time from the browser's clock. The program's host in the WebAssembly build (see

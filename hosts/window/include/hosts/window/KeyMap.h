@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key presses and typed text of a window (SDL) as the BIOS keyboard's key
 // words (pc/UsKeyboard.h: INT 16h AH=10h, US layout), the words every host
 // gives for the same keys. Pure: no window needed.

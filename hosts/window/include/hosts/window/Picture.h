@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's picture: where it goes in a window of any size (whole-number
 // scaling, centred, black around it; scaled down to fit a window smaller than
 // the picture) and which part of it changed since the last frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC in a window of its own (SDL2): the adapter's picture dot for
 // dot (pictures/raster), scaled by whole numbers and letterboxed when the window
 // is resized, with the blink of the cursor and of characters; keys as the BIOS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window host's settings, read without SDL: the program's machine checks
 // them whatever host runs, so a malformed one is refused everywhere.
 //

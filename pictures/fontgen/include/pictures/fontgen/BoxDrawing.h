@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The box-drawing characters B3h-DAh as the arms they have, and glyphs drawn
 // from that: whether a file's glyph meets the cell's edges where the font's
 // own lines do (so frames join), and a glyph drawn from the font's lines where

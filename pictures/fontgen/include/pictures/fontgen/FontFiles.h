@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readers for the bitmap font files Debian ships: PSF (console fonts, with
 // their Unicode table) and PCF (X11 fonts, by encoding). Files may be
 // gzip-compressed. Only fonts up to 8 dots wide are read, which is what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether two drawings of one character look alike though drawn at different
 // heights and by different hands: the 8- and 14-line fonts against the
 // 16-line one. Each glyph is cut to the box its dots fill and laid on a 4x4

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An animated GIF, built frame by frame in memory (giflib): what a browser,
 // a chat or an issue tracker plays without asking. Each frame after the first
 // is stored as the rectangle where it differs from the one before, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An animated PNG, built frame by frame in memory: each frame is stored as the
 // rectangle where it differs from the one before, so a recording of a text
 // screen stays small. Frames are RGB pictures of one size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the screen as PNG files, through libpng.
 #pragma once
 

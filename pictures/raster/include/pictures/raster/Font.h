@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character generator's fonts: 256 glyphs of code page 437, 8 dots wide,
 // in the three heights the adapters use (8, 14 and 16 lines).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a dot of the adapter's picture lies on the mouse driver's virtual
 // screen (pc/Input.h: 640 across, 8 to a text row; in a graphics mode the
 // mode's own lines), so that a host which shows the picture scaled, stretched

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as the adapter's monitor shows it, dot for dot: a pure function
 // of the PC's display (pc::Display, from pc::PC::Snapshot), the fonts and the
 // blink phase. No I/O, no globals: every host that shows pictures (PNG files,

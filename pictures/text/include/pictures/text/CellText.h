@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of a rectangle of a screen's cells, as a host copies a selection
 // to the clipboard: each cell its CP437 glyph as UTF-8 (00h and FFh as
 // blanks), rows joined with newlines, the blanks that end a row cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens as text files, for golden screens and for the screen tests of the
 // headless program host (VUPC_SNAPSHOTS, VUPC_EXPECT).
 //
