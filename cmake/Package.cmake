@@ -26,6 +26,7 @@ set(vu_installed
   pictures_png vuscreen_png png
   pictures_gif vuscreen_gif gif
   pictures_text vuscreen_text text
+  host_terminal_render vuscreen_terminal_render terminal_render
   host_terminal vuscreen_terminal terminal_host
   host_window_options vuscreen_window_options window_options
   machine_program vuscreen_program machine_program

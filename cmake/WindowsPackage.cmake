@@ -20,6 +20,7 @@ set(vu_installed
   host_headless vuscreen_headless headless_host
   host_console vuscreen_console console_host
   host_console_core vuscreen_console_core console_core
+  host_terminal_render vuscreen_terminal_render terminal_render
   pictures_raster vuscreen_raster raster
   pictures_fonts vuscreen_fonts fonts
   pictures_png vuscreen_png png

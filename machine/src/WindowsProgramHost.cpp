@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ScriptedHost.h"
+#include "TerminalVtFrames.h"
 #include "adapter/ExitStatus.h"
 #include "hosts/console/ConsoleHost.h"
 #include "machine/ProgramMachine.h"
@@ -19,7 +20,7 @@ std::unique_ptr<pc::Host> hosts::CreateProgramHost() {
   const std::string_view name = setting ? setting : "";
   if (name == "headless") return hosts::MakeScriptedHost();
   const std::string shown = pc::QuotedSetting(name);
-  if (name.empty() || name == "terminal") return hosts::MakeConsoleHost();
+  if (name.empty() || name == "terminal") return hosts::MakeConsoleHost(&hosts::MakeTerminalVtFrames);
   if (name == "window") {
     std::fprintf(stderr, "VUPC_HOST: the window host is not built for Windows (terminal or headless)\n");
   } else {

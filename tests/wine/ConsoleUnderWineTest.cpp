@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TerminalPty.h"
 
@@ -44,11 +46,14 @@ Programs Find() {
   return p;
 }
 
-// The demo under Wine with the pty as its console.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The demo under Wine with the pty as its console, `env` added to its
+// environment.
 class WineChild {
  public:
-  WineChild(const Programs& p, TerminalPty& pty) : WineChild(p.wine, p.demo, pty) {}
-  WineChild(const std::string& wine, const std::string& program, TerminalPty& pty) {
+  WineChild(const Programs& p, TerminalPty& pty, const Environment& env = {}) : WineChild(p.wine, p.demo, pty, env) {}
+  WineChild(const std::string& wine, const std::string& program, TerminalPty& pty, const Environment& env = {}) {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setsid();
@@ -58,6 +63,8 @@ class WineChild {
       ::setenv("WINEDEBUG", "-all", 1);
       ::setenv("VUPC_SPEED", "0", 1);
       ::unsetenv("VUPC_HOST");
+      ::unsetenv("VUPC_CONSOLE_OUTPUT");
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
       ::execl(wine.c_str(), wine.c_str(), program.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -103,6 +110,20 @@ bool Anywhere(VirtualTerminal& vt, const std::string& text) {
   for (int r = 0; r < vt.rows(); ++r)
     if (RowHas(vt, r, text)) return true;
   return false;
+}
+
+// Every cell's character and colours, row by row: what a person sees.
+std::string Screen(VirtualTerminal& vt) {
+  std::string all;
+  for (int r = 0; r < vt.rows(); ++r) {
+    all += vt.Row(r) + "\n";
+    for (int c = 0; c < vt.cols(); ++c) {
+      const auto cell = vt.Cell(r, c);
+      all += std::string{cell.fgKind} + std::to_string(cell.fg) + cell.bgKind + std::to_string(cell.bg) + " ";
+    }
+    all += "\n";
+  }
+  return all;
 }
 
 class ConsoleUnderWine : public ::testing::Test {
@@ -188,6 +209,59 @@ TEST_F(ConsoleUnderWine, KeysReachTheProgramAsTheBiosWords) {
   }
   pty.Send("\x1b");
   EXPECT_EQ(example.Status(), 0);
+}
+
+// The demo's first page as the console host writes it with `output`
+// (VUPC_CONSOLE_OUTPUT), once the demo waits for a key, and its exit status
+// after Esc.
+struct FirstPage {
+  std::string screen, wire;
+  int status = -1;
+};
+FirstPage ShowFirstPage(const Programs& programs, const std::string& output) {
+  TerminalPty pty({}, 25, 80);
+  WineChild demo(programs, pty, {{"VUPC_CONSOLE_OUTPUT", output}});
+  FirstPage page;
+  // What arrives may not be a screen a terminal shows: wait for the bytes.
+  if (!pty.WaitForOutput("Press any key...", kWineDeadlineMs)) return page;
+  // The frame is written whole before the demo reads the key.
+  pty.WaitUntil([](VirtualTerminal& vt) { return RowHas(vt, 24, "Press any key..."); }, 2'000);
+  page.screen = pty.With([](VirtualTerminal& vt) { return Screen(vt); });
+  page.wire = pty.output();
+  pty.Send("\x1b");
+  page.status = demo.Status();
+  return page;
+}
+
+// Wine's console keeps virtual terminal processing on once set, yet does not
+// interpret what is written: it keeps the bytes as characters of its buffer,
+// wrapped at its width, and passes them on, so the sequences arrive cut up.
+// The VT frames are not the page the cells show there, so auto writes cells
+// under Wine; the day this fails, Wine interprets VT and auto may take it.
+TEST_F(ConsoleUnderWine, AutoWritesCellsAsWineShowsVtFramesAsText) {
+  const FirstPage cells = ShowFirstPage(programs_, "cells");
+  ASSERT_FALSE(cells.screen.empty()) << cells.wire;
+  EXPECT_EQ(cells.status, 1);
+  const FirstPage automatic = ShowFirstPage(programs_, "auto");
+  EXPECT_EQ(automatic.screen, cells.screen);
+  EXPECT_EQ(automatic.status, 1);
+
+  const FirstPage vt = ShowFirstPage(programs_, "vt");
+  ASSERT_NE(vt.wire.find("\x1b[0m\x1b[2J"), std::string::npos) << "no VT frame arrived:\n" << vt.wire;
+  EXPECT_NE(vt.screen, cells.screen) << "Wine's console interprets VT now: auto may write VT frames under Wine";
+  EXPECT_EQ(vt.status, 1);
+}
+
+TEST_F(ConsoleUnderWine, AnUnknownConsoleOutputIsRefusedWith78) {
+  TerminalPty pty({}, 25, 80);
+  WineChild demo(programs_, pty, {{"VUPC_CONSOLE_OUTPUT", "bad"}});
+  EXPECT_EQ(demo.Status(), 78);
+  EXPECT_TRUE(pty.WaitUntil(
+      [](VirtualTerminal& vt) {
+        return Anywhere(vt, "VUPC: VUPC_CONSOLE_OUTPUT: unknown console output \"bad\" (vt, cells or auto)");
+      },
+      5'000))
+      << pty.output();
 }
 
 }  // namespace

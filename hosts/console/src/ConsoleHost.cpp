@@ -12,13 +12,16 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "adapter/ExitStatus.h"
 #include "hosts/console/ConsoleCells.h"
 #include "hosts/console/ConsoleKeys.h"
 #include "hosts/console/ConsoleMouse.h"
+#include "hosts/console/ConsoleOutput.h"
 #include "hosts/console/ConsoleView.h"
 #include "pc/Blink.h"
 #include "pc/LocalTime.h"
@@ -39,9 +42,26 @@ std::uint64_t Micros(Clock::duration d) {
 class ConsoleHost;
 std::atomic<ConsoleHost*> activeHost{nullptr};
 
+// Wine's console keeps virtual terminal processing on once set, yet shows
+// what is written as text: its ntdll is known by a function of its own.
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// What a VT frame may leave behind, put back when the console's own screen
+// buffer is the one written (none of its own could be made). CAN first: it
+// ends any control sequence cut off.
+constexpr char kVtRestore[] =
+    "\x18\x1b[0m"  // colours and attributes
+    "\x1b[r"       // no scroll region
+    "\x1b(B"       // ASCII in G0
+    "\x1b[?25h";   // cursor visible
+
 class ConsoleHost final : public pc::Host {
  public:
-  explicit ConsoleHost(double speed) : speed_(speed) {}
+  ConsoleHost(double speed, console::OutputSetting output, VtColors colors, VtFramesMaker makeVt)
+      : speed_(speed), setting_(output), colors_(colors), makeVt_(std::move(makeVt)) {}
   ~ConsoleHost() override { Shutdown(); }
   ConsoleHost(const ConsoleHost&) = delete;
   ConsoleHost& operator=(const ConsoleHost&) = delete;
@@ -191,6 +211,7 @@ class ConsoleHost final : public pc::Host {
       buffer_ = INVALID_HANDLE_VALUE;
     }
     screen_ = buffer_ != INVALID_HANDLE_VALUE ? buffer_ : s.out;
+    ChooseOutput();
     started_.store(true);
     activeHost.store(this);
     static const bool registered = [] {
@@ -203,6 +224,29 @@ class ConsoleHost final : public pc::Host {
     (void)registered;
     SetInputMode();
     cleared_ = false;
+  }
+
+  // Virtual terminal processing asked for on the buffer written and read
+  // back: where it holds (and the setting allows) the frames go out as VT
+  // sequences in UTF-8; otherwise the buffer's mode goes back and cells are
+  // written. Needs mutex_.
+  void ChooseOutput() {
+    output_ = console::Output::Cells;
+    if (!makeVt_ || setting_ == console::OutputSetting::Cells) return;
+    DWORD mode = 0;
+    if (!::GetConsoleMode(screen_, &mode)) return;
+    const DWORD vt = mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+    // A console that has VT but not the newline flag refuses both together.
+    if (!::SetConsoleMode(screen_, vt | DISABLE_NEWLINE_AUTO_RETURN)) ::SetConsoleMode(screen_, vt);
+    DWORD back = 0;
+    const bool holds = ::GetConsoleMode(screen_, &back) && (back & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    output_ = console::ChooseOutput(setting_, holds, UnderWine());
+    if (output_ == console::Output::Cells) {
+      ::SetConsoleMode(screen_, mode);
+      return;
+    }
+    ::SetConsoleOutputCP(CP_UTF8);
+    vt_ = makeVt_(colors_);
   }
 
   // Keys, resizes and, while the program uses the mouse, its records with
@@ -222,6 +266,7 @@ class ConsoleHost final : public pc::Host {
     started_.store(false);
     const Saved& s = saved_;
     ::FlushConsoleInputBuffer(s.in);
+    if (output_ == console::Output::Vt && buffer_ == INVALID_HANDLE_VALUE) WriteVt(kVtRestore);
     if (buffer_ != INVALID_HANDLE_VALUE) {
       ::SetConsoleActiveScreenBuffer(s.out);
       ::CloseHandle(buffer_);
@@ -304,10 +349,17 @@ class ConsoleHost final : public pc::Host {
         const MOUSE_EVENT_RECORD& m = r.Event.MouseEvent;
         std::lock_guard lock(mutex_);
         if (!mouse_) continue;
-        const console::MouseRecord record{.row = m.dwMousePosition.Y - window_.Top,
-                                          .col = m.dwMousePosition.X - window_.Left,
-                                          .buttons = m.dwButtonState};
-        mice_.Map(record, view_, out);
+        const int row = m.dwMousePosition.Y - window_.Top, col = m.dwMousePosition.X - window_.Left;
+        if (vt_) {
+          // The screen's cell under the pointer as the frame laid it out;
+          // none over the margins and the indicator.
+          const auto cell = vt_->CellAt(row, col);
+          if (!cell) continue;
+          mice_.Map({.row = cell->first, .col = cell->second, .buttons = m.dwButtonState},
+                    console::View{0, 0, display_.rows, display_.cols}, out);
+          continue;
+        }
+        mice_.Map({.row = row, .col = col, .buttons = m.dwButtonState}, view_, out);
       } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         std::lock_guard lock(mutex_);
         resized_ = true;
@@ -335,7 +387,8 @@ class ConsoleHost final : public pc::Host {
       haveDisplay_ = true;
       dirty_ = true;
     }
-    const pc::BlinkPhase phase = pc::BlinkAt(pc->adapter(), Micros(Clock::now() - epoch_));
+    const std::uint64_t now = Micros(Clock::now() - epoch_);
+    const pc::BlinkPhase phase = pc::BlinkAt(pc->adapter(), now);
     if (phase.charsOn != charsOn_) dirty_ = true;
     charsOn_ = phase.charsOn;
     CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -346,6 +399,18 @@ class ConsoleHost final : public pc::Host {
       window_ = info.srWindow;
       cleared_ = false;
       dirty_ = true;
+      if (vt_) vt_->Invalidate();
+    }
+    const int windowRows = window_.Bottom - window_.Top + 1, windowCols = window_.Right - window_.Left + 1;
+    if (vt_) {
+      // Every time: the frame is empty when nothing changed, and the view
+      // may pan once the program has paused.
+      lastDrawn_ = Clock::now();
+      dirty_ = false;
+      vtOut_.clear();
+      vt_->Render(display_, pc->LastWritten(), windowRows, windowCols, phase.charsOn, phase.cursorOn, now, vtOut_);
+      WriteVt(vtOut_);
+      return;
     }
     if (!cleared_) {
       // Around a screen smaller than the window: blank, as a monitor's border.
@@ -358,7 +423,6 @@ class ConsoleHost final : public pc::Host {
     if (!dirty_) return;
     dirty_ = false;
     lastDrawn_ = Clock::now();
-    const int windowRows = window_.Bottom - window_.Top + 1, windowCols = window_.Right - window_.Left + 1;
     view_ = console::FollowCursor(display_, windowRows, windowCols, view_);
     if (view_.rows <= 0) return;
     const std::vector<console::Cell> cells = console::CellsOf(display_, charsOn_);
@@ -378,6 +442,16 @@ class ConsoleHost final : public pc::Host {
     ::WriteConsoleOutputW(screen_, frame_.data(), {static_cast<SHORT>(view_.cols), static_cast<SHORT>(view_.rows)},
                           {0, 0}, &region);
     ShowCursor();
+  }
+
+  // Writes all of a VT frame's bytes (UTF-8) to the buffer shown.
+  void WriteVt(std::string_view bytes) {
+    while (!bytes.empty()) {
+      DWORD done = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 16));
+      if (!::WriteConsoleA(screen_, bytes.data(), chunk, &done, nullptr) || done == 0) return;
+      bytes.remove_prefix(done);
+    }
   }
 
   // The PC's cursor as the console's own: its cell and its size, hidden
@@ -417,6 +491,9 @@ class ConsoleHost final : public pc::Host {
   }
 
   const double speed_;
+  const console::OutputSetting setting_;
+  const VtColors colors_;
+  const VtFramesMaker makeVt_;
   const Clock::time_point epoch_ = Clock::now();
   std::atomic<pc::PC*> pc_{nullptr};
   std::thread presenter_;
@@ -440,23 +517,32 @@ class ConsoleHost final : public pc::Host {
   SMALL_RECT window_{};
   console::View view_;
   std::vector<CHAR_INFO> frame_;
+  console::Output output_ = console::Output::Cells;
+  std::unique_ptr<VtFrames> vt_;  // for the VT output only
+  std::string vtOut_;
   Clock::time_point lastDrawn_{};
 };
 
+[[noreturn]] void RefuseSetting(const std::string& error) {
+  std::fprintf(stderr, "VUPC: %s\n", error.c_str());
+  std::exit(adapter::kExitBadSetting);
+}
+
 }  // namespace
 
-std::unique_ptr<pc::Host> MakeConsoleHost() {
+std::unique_ptr<pc::Host> MakeConsoleHost(VtFramesMaker vtFrames) {
+  std::string error;
   double speed = 1;
   if (const char* s = std::getenv("VUPC_SPEED"); s && *s) {
-    std::string error;
     const auto value = pc::SpeedSetting(s, &error);
-    if (!value) {
-      std::fprintf(stderr, "VUPC: %s\n", error.c_str());
-      std::exit(adapter::kExitBadSetting);
-    }
+    if (!value) RefuseSetting(error);
     speed = *value;
   }
-  return std::make_unique<ConsoleHost>(speed);
+  const auto output = console::ParseOutputSetting(std::getenv("VUPC_CONSOLE_OUTPUT"), &error);
+  if (!output) RefuseSetting(error);
+  const VtColors colors = console::ColorsFrom([](const char* name) { return std::getenv(name); }, &error);
+  if (!error.empty()) RefuseSetting(error);
+  return std::make_unique<ConsoleHost>(speed, *output, colors, std::move(vtFrames));
 }
 
 }  // namespace hosts

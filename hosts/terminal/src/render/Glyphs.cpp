@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
+// The glyphs in a codeset other than UTF-8, through iconv (the UTF-8 table
+// is in Utf8Glyphs.cpp; a system without iconv has Utf8OnlyCodesets.cpp).
 #include "hosts/terminal/Glyphs.h"
 
 #include <iconv.h>
 
-#include <cctype>
 #include <string_view>
 
 #include "adapter/Cp437.h"
@@ -55,23 +56,6 @@ constexpr std::array<char, 256> kLookAlike = [] {
 bool Printable(unsigned char b) { return (b >= 0x20 && b < 0x7F) || b >= 0xA0; }
 
 }  // namespace
-
-bool IsUtf8Codeset(std::string_view codeset) {
-  std::string n;
-  for (char c : codeset) {
-    if (c != '-' && c != '_') n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return n == "utf8";
-}
-
-GlyphTable::GlyphTable() {
-  for (int c = 0; c < 256; ++c) {
-    const std::string& g = GlyphUtf8(static_cast<std::uint8_t>(c));
-    Glyph& out = glyphs_[static_cast<std::size_t>(c)];
-    out.size = static_cast<std::uint8_t>(g.size() < sizeof out.bytes ? g.size() : sizeof out.bytes);
-    for (std::size_t i = 0; i < out.size; ++i) out.bytes[i] = g[i];
-  }
-}
 
 bool CodesetExists(std::string_view codeset) {
   if (IsUtf8Codeset(codeset)) return true;
