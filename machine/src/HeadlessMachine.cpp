@@ -39,17 +39,20 @@ void AppendAttrs(std::string& out, const pc::Display& d, Span s) {
   }
 }
 
-}  // namespace
-
-std::string HeadlessMachine::Text() const {
-  const auto d = Display();
+// Each row of the screen through `append`, a line each.
+template <class Append>
+std::string EveryRow(const pc::Display& d, Append append) {
   std::string out;
   for (unsigned r = 1; r <= d.rows; ++r) {
-    AppendText(out, d, Cells(d, r, 1, 0));
+    append(out, d, Cells(d, r, 1, 0));
     out += '\n';
   }
   return out;
 }
+
+}  // namespace
+
+std::string HeadlessMachine::Text() const { return EveryRow(Display(), AppendText); }
 
 std::string HeadlessMachine::Text(unsigned row, unsigned col, unsigned count) const {
   const auto d = Display();
@@ -58,15 +61,7 @@ std::string HeadlessMachine::Text(unsigned row, unsigned col, unsigned count) co
   return out;
 }
 
-std::string HeadlessMachine::Attrs() const {
-  const auto d = Display();
-  std::string out;
-  for (unsigned r = 1; r <= d.rows; ++r) {
-    AppendAttrs(out, d, Cells(d, r, 1, 0));
-    out += '\n';
-  }
-  return out;
-}
+std::string HeadlessMachine::Attrs() const { return EveryRow(Display(), AppendAttrs); }
 
 std::string HeadlessMachine::Attrs(unsigned row, unsigned col, unsigned count) const {
   const auto d = Display();

@@ -6,7 +6,7 @@
 // keys stay the browser's, and a wrong address or a file:// page says why.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import * as h from './harness.mjs';
 
 const why = h.missing();
@@ -15,13 +15,9 @@ const trimmed = (text) => text.replace(/\n$/, '').split('\n').map((r) => r.repla
 describe('the page\'s comforts', { skip: why ?? false }, () => {
   let browser;
   let server;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
+  h.useBrowser((b, s) => {
+    browser = b;
+    server = s;
   });
 
   test('at a prompt the live region holds the screen\'s text, and the whole screen is read on request', async () => {

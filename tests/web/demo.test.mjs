@@ -3,7 +3,7 @@
 // from loading the page to the end of the program.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import * as h from './harness.mjs';
 
 const why = h.missing();
@@ -12,13 +12,9 @@ const hasReference = fs.existsSync(h.referenceTool);
 describe('the demo on its web page', { skip: why ?? false }, () => {
   let browser;
   let server;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
+  h.useBrowser((b, s) => {
+    browser = b;
+    server = s;
   });
 
   test('loads and stops at its first prompt, on the canvas at its size', async () => {

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -153,4 +154,20 @@ export function compare(a, b) {
     }
   }
   return { differing: count, first };
+}
+
+// The page's server and a browser for the tests of a suite: started before
+// them and handed to `ready(browser, server)`, closed after them.
+export function useBrowser(ready) {
+  let browser;
+  let server;
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+    ready(browser, server);
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
 }

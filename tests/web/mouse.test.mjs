@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import * as h from './harness.mjs';
 
 const why = h.missing();
@@ -32,13 +32,9 @@ const untilText = (page, pattern) =>
 describe('the mouse and the modifier keys on the web page', { skip: why ?? false }, () => {
   let browser;
   let server;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
+  h.useBrowser((b, s) => {
+    browser = b;
+    server = s;
   });
 
   test('clicks on the menu choose as the key script\'s clicks do, at any scale', async () => {

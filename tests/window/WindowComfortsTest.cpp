@@ -17,7 +17,7 @@
 #include "pictures/png/Png.h"
 #include "pictures/raster/Font.h"
 // Last: Xlib's macros (None, Bool, ...) would clash with names above.
-#include "XvfbDisplay.h"
+#include "OnXvfb.h"
 
 namespace window_test {
 namespace {
@@ -25,9 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using hosts::raster::Image;
 namespace fs = std::filesystem;
-
-const std::vector<std::string> kSanitizers = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "UBSAN_OPTIONS=exitcode=86",
-                                              "TSAN_OPTIONS=exitcode=86"};
 
 // The key echo's still screen as the headless PC draws it: "keys" in white
 // on blue at the top left, no cursor.
@@ -64,12 +61,11 @@ std::string Slurp(const fs::path& file) {
   return s.str();
 }
 
-class WindowComforts : public testing::Test {
+class WindowComforts : public OnXvfb {
  protected:
   void SetUp() override {
-    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    x_ = std::make_unique<Xvfb>();
-    ASSERT_TRUE(x_->ok()) << "Xvfb did not start";
+    OnXvfb::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     dir_ = fs::path(VU_WINDOW_OUT_DIR) / ("comforts-" + std::to_string(::getpid()) + "-" +
                                           testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -78,12 +74,7 @@ class WindowComforts : public testing::Test {
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(dir_);
   }
-  std::vector<std::string> Env() const {
-    std::vector<std::string> env = {"VUPC_HOST=window", "VUPC_SCALE=1", "VUPC_SPEED=0", "DISPLAY=" + x_->name(),
-                                    "VUPC_SCREENSHOTS=" + dir_.string()};
-    env.insert(env.end(), kSanitizers.begin(), kSanitizers.end());
-    return env;
-  }
+  std::vector<std::string> Env() const { return WindowEnv({"VUPC_SCREENSHOTS=" + dir_.string()}); }
   // The key echo's window once it shows its screen; its keys go to keys.txt.
   Window StartEcho(std::unique_ptr<Child>& echo) {
     echo = std::make_unique<Child>(KEY_ECHO_CHILD, Env(), (dir_ / "keys.txt").string());
@@ -130,7 +121,6 @@ class WindowComforts : public testing::Test {
     return vu_test::RunCommand("DISPLAY=" + x_->name() + " timeout 10 xclip -o -selection clipboard").output;
   }
 
-  std::unique_ptr<Xvfb> x_;
   fs::path dir_;
   const Image picture_ = KeyEchoPicture();
 };

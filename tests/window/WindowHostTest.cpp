@@ -13,7 +13,7 @@
 
 #include "../demo/DemoRun.h"
 #include "../support/RunCommand.h"
-#include "XvfbDisplay.h"
+#include "OnXvfb.h"
 #include "pictures/png/Png.h"
 
 namespace window_test {
@@ -25,8 +25,6 @@ using hosts::raster::Image;
 // Display libraries keep allocations to the end of the process: no leak
 // check. A sanitizer's finding ends a program with a status of its own, not
 // the demo's 1.
-const std::vector<std::string> kSanitizers = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "UBSAN_OPTIONS=exitcode=86",
-                                              "TSAN_OPTIONS=exitcode=86"};
 
 // A program that cannot have its window ends on its first screen with one
 // line on standard error: no display (69: none named, one named that is not
@@ -76,20 +74,9 @@ void Keep(const Image& image, const std::string& name) {
   hosts::WritePng(image, std::string(VU_WINDOW_OUT_DIR) + "/" + name + ".png", error);
 }
 
-class WindowOnXvfb : public testing::Test {
+class WindowOnXvfb : public OnXvfb {
  protected:
-  void SetUp() override {
-    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    x_ = std::make_unique<Xvfb>();
-    ASSERT_TRUE(x_->ok()) << "Xvfb did not start";
-  }
-  std::vector<std::string> Env() const {
-    // No waiting: the demo goes from prompt to prompt as fast as it can draw.
-    std::vector<std::string> env = {"VUPC_HOST=window", "VUPC_SCALE=1", "VUPC_SPEED=0", "DISPLAY=" + x_->name()};
-    env.insert(env.end(), kSanitizers.begin(), kSanitizers.end());
-    return env;
-  }
-  std::unique_ptr<Xvfb> x_;
+  std::vector<std::string> Env() const { return WindowEnv(); }
 };
 
 TEST_F(WindowOnXvfb, RunsTheWholeDemoAndShowsWhatTheHeadlessHostShows) {

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "../support/RunCommand.h"
-#include "XvfbDisplay.h"
+#include "OnXvfb.h"
 #include "pictures/png/Png.h"
 
 namespace window_test {
@@ -20,8 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using hosts::raster::Image;
 
-const std::vector<std::string> kSanitizers = {"ASAN_OPTIONS=detect_leaks=0:exitcode=86", "UBSAN_OPTIONS=exitcode=86",
-                                              "TSAN_OPTIONS=exitcode=86"};
 const std::string kOut = VU_WINDOW_OUT_DIR;
 
 // The middle of a cell (1-based) of a VGA's 9x16 cells, at `scale`, with the
@@ -42,22 +40,15 @@ bool ShowsScaled(const Image& shown, const Image& picture, unsigned scale, unsig
   return true;
 }
 
-class WindowInput : public testing::Test {
+class WindowInput : public OnXvfb {
  protected:
   void SetUp() override {
 #if !defined(MENU_EXAMPLE)
     GTEST_SKIP() << "the examples are not built";
 #endif
-    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    x_ = std::make_unique<Xvfb>();
-    ASSERT_TRUE(x_->ok()) << "Xvfb did not start";
+    OnXvfb::SetUp();
   }
-  std::vector<std::string> Env() const {
-    std::vector<std::string> env = {"VUPC_HOST=window", "VUPC_SCALE=1", "VUPC_SPEED=0", "DISPLAY=" + x_->name()};
-    env.insert(env.end(), kSanitizers.begin(), kSanitizers.end());
-    return env;
-  }
-  std::unique_ptr<Xvfb> x_;
+  std::vector<std::string> Env() const { return WindowEnv(); }
 };
 
 #if defined(MENU_EXAMPLE)
